@@ -1,0 +1,30 @@
+# `make run` builds and starts the program; `make test` builds and runs every
+# test. Both install what they need first (scripts/install-deps).
+BUILD_DIR ?= build
+CMAKE_FLAGS ?=
+JOBS ?= $(shell nproc)
+ifeq ($(CI),true)
+CMAKE_FLAGS += -DVARNIKEL_WERROR=ON
+endif
+
+.PHONY: all build run test deps-build deps-run deps-test clean
+
+all: build
+
+deps-%:
+	@scripts/install-deps $*
+
+$(BUILD_DIR)/build.ninja:
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+
+build: deps-build $(BUILD_DIR)/build.ninja
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: deps-run build
+	@scripts/run-program $(BUILD_DIR)/app/varnikel
+
+test: deps-test build
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf $(BUILD_DIR)

@@ -1,0 +1,72 @@
+#include "couponsheet.h"
+
+#include <utility>
+
+TCouponSheet::TCouponSheet()
+    : TCouponSheet(std::make_unique<TDefaultRandomSource>())
+{
+}
+
+TCouponSheet::TCouponSheet(std::unique_ptr<TRandomSource> source)
+    : FSource(std::move(source))
+{
+}
+
+bool TCouponSheet::InRange(int grid, int number)
+{
+    return grid >= 1 && grid <= GridCount && number >= 1 && number <= NumbersPerGrid;
+}
+
+bool TCouponSheet::IsSelected(int grid, int number) const
+{
+    return InRange(grid, number) && FSelected[grid - 1][number - 1];
+}
+
+int TCouponSheet::Count(int grid) const
+{
+    if (grid < 1 || grid > GridCount)
+        return 0;
+    return FCounts[grid - 1];
+}
+
+TToggleResult TCouponSheet::Toggle(int grid, int number)
+{
+    if (!InRange(grid, number))
+        return TToggleResult::trRefused;
+    bool& selected = FSelected[grid - 1][number - 1];
+    std::int32_t& count = FCounts[grid - 1];
+    if (selected) {
+        selected = false;
+        --count;
+        return TToggleResult::trDeselected;
+    }
+    if (count < PicksPerGrid) {
+        selected = true;
+        ++count;
+        return TToggleResult::trSelected;
+    }
+    return TToggleResult::trRefused;
+}
+
+void TCouponSheet::ClearAll()
+{
+    FSelected = {};
+    FCounts = {};
+}
+
+void TCouponSheet::FillRandom()
+{
+    ClearAll();
+    FSource->Reseed();
+    for (auto& grid : FSelected) {
+        int picked = 0;
+        while (picked < PicksPerGrid) {
+            const int index = FSource->Draw(NumbersPerGrid);
+            if (index < 0 || index >= NumbersPerGrid || grid[index])
+                continue;
+            grid[index] = true;
+            ++picked;
+        }
+    }
+    FCounts.fill(PicksPerGrid);
+}
