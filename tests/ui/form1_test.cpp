@@ -1,0 +1,460 @@
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
+
+#include "ui/bevel.h"
+#include "ui/button.h"
+#include "ui/form1.h"
+#include "ui/image.h"
+#include "ui/panel.h"
+#include "ui/rxdice.h"
+#include "ui/speedbutton.h"
+
+namespace {
+
+const QColor Red(255, 0, 0);
+const QColor Black(0, 0, 0);
+
+QString Where(const QObject* object)
+{
+    return object ? object->objectName() : QStringLiteral("(none)");
+}
+
+} // namespace
+
+class TestForm1 : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void windowSettings();
+    void controls_data();
+    void controls();
+    void creationOrder();
+    void picturesChecked();
+    void captionNumber_data();
+    void captionNumber();
+    void captionsFitTheirButtons();
+
+    void clickMarksAndUnmarks();
+    void seventhPickSpringsBack();
+    void releaseElsewhereCancels();
+    void handlerReadsTagAndCaption();
+
+    void fillMarksSixPerGrid();
+    void limitHoldsAfterFill();
+    void keysFill_data();
+    void keysFill();
+    void onlyButton1TakesFocus();
+    void dieTurnsOnceAfterEachFill();
+    void clickingTheDieDoesNothing();
+
+private:
+    TSpeedButton* Number(int grid, int number) const;
+    void Click(TSpeedButton* button) const;
+    void ExpectLooksFollowSheet() const;
+    int MarkedButtons() const;
+
+    std::unique_ptr<TForm1> FForm;
+};
+
+void TestForm1::init()
+{
+    FForm = std::make_unique<TForm1>();
+    QVERIFY(FForm->Created());
+    FForm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
+}
+
+void TestForm1::cleanup()
+{
+    FForm.reset();
+}
+
+TSpeedButton* TestForm1::Number(int grid, int number) const
+{
+    auto* button = FForm->findChild<TSpeedButton*>(QStringLiteral("SpeedButton%1").arg(49 * (grid - 1) + number));
+    Q_ASSERT(button);
+    return button;
+}
+
+void TestForm1::Click(TSpeedButton* button) const
+{
+    QTest::mouseClick(button->Panel(), Qt::LeftButton, {}, button->BoundsRect().center());
+}
+
+void TestForm1::ExpectLooksFollowSheet() const
+{
+    for (int g = 1; g <= GridCount; ++g) {
+        for (int n = 1; n <= NumbersPerGrid; ++n) {
+            const TSpeedButton* button = Number(g, n);
+            const bool selected = FForm->Sheet().IsSelected(g, n);
+            QVERIFY2(button->Down() == selected, qPrintable(Where(button)));
+            QVERIFY2(button->CaptionColor() == (selected ? Red : Black), qPrintable(Where(button)));
+        }
+    }
+}
+
+int TestForm1::MarkedButtons() const
+{
+    int marked = 0;
+    for (const auto* button : FForm->findChildren<TSpeedButton*>())
+        marked += button->Down() ? 1 : 0;
+    return marked;
+}
+
+void TestForm1::windowSettings()
+{
+    QCOMPARE(FForm->objectName(), QStringLiteral("Form1"));
+    QCOMPARE(FForm->windowTitle(), QStringLiteral("Varnikel v1.0 - 1998"));
+    QCOMPARE(FForm->size(), QSize(600, 322));
+    QCOMPARE(FForm->minimumSize(), QSize(600, 322));
+    QCOMPARE(FForm->maximumSize(), QSize(600, 322));
+    const Qt::WindowFlags flags = FForm->windowFlags();
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(flags & Qt::WindowTitleHint);
+    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(FForm->font().pixelSize(), 11);
+    QCOMPARE(FForm->findChild<QPushButton*>(QStringLiteral("Button1"))->font().pixelSize(), 24);
+    QCOMPARE(Number(1, 1)->Font().pixelSize(), 11);
+
+    const QRect screen = FForm->screen()->availableGeometry();
+    QVERIFY2(qAbs(FForm->geometry().center().x() - screen.center().x()) <= 1, "not centred across");
+    QVERIFY2(qAbs(FForm->geometry().center().y() - screen.center().y()) <= 1, "not centred down");
+}
+
+void TestForm1::controls_data()
+{
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<int>("tag");
+    QTest::addColumn<QString>("caption");
+
+    const int none = -1;
+    QTest::newRow("Bevel1") << "Form1" << QRect(0, 296, 600, 25) << none << QString();
+    QTest::newRow("Image2") << "Form1" << QRect(13, 299, 575, 20) << none << QString();
+    QTest::newRow("Panel9") << "Form1" << QRect(536, 0, 64, 220) << 0 << QString();
+    QTest::newRow("Image1") << "Panel9" << QRect(4, 4, 55, 210) << none << QString();
+    for (int g = 1; g <= 8; ++g) {
+        const QString panel = QStringLiteral("Panel%1").arg(g);
+        QTest::newRow(qPrintable(panel))
+            << "Form1" << QRect(134 * ((g - 1) / 2), 110 * ((g - 1) % 2), 134, 110) << g << QString();
+        for (int k = 1; k <= 49; ++k) {
+            const QString caption = QString::number(k) + (k < 10 ? " " : "  ");
+            QTest::newRow(qPrintable(QStringLiteral("SpeedButton%1").arg(49 * (g - 1) + k)))
+                << panel << QRect(4 + 14 * ((k - 1) % 9), 4 + 17 * ((k - 1) / 9), 14, 17) << g << caption;
+        }
+    }
+    QTest::newRow("RxDice1") << "Form1" << QRect(6, 224, 66, 66) << none << QString();
+    QTest::newRow("Button1") << "Form1" << QRect(81, 222, 519, 72) << none << QStringLiteral("Rastgele");
+}
+
+void TestForm1::controls()
+{
+    QFETCH(QString, parent);
+    QFETCH(QRect, geometry);
+    QFETCH(int, tag);
+    QFETCH(QString, caption);
+    const QString name = QString::fromLatin1(QTest::currentDataTag());
+
+    if (auto* button = FForm->findChild<TSpeedButton*>(name)) {
+        QCOMPARE(Where(button->parent()), parent);
+        QCOMPARE(button->BoundsRect(), geometry);
+        QCOMPARE(button->Tag(), tag);
+        QCOMPARE(button->Caption(), caption);
+        QCOMPARE(button->Down(), false);
+        QCOMPARE(button->CaptionColor(), Black);
+        return;
+    }
+    auto* widget = FForm->findChild<QWidget*>(name);
+    QVERIFY2(widget, qPrintable(name));
+    QCOMPARE(Where(widget->parent()), parent);
+    QCOMPARE(widget->geometry(), geometry);
+    if (auto* panel = qobject_cast<TPanel*>(widget))
+        QCOMPARE(panel->Tag(), tag);
+    else
+        QCOMPARE(tag, -1);
+    if (auto* button = qobject_cast<QPushButton*>(widget))
+        QCOMPARE(button->text(), caption);
+}
+
+void TestForm1::creationOrder()
+{
+    QStringList expected{"Bevel1", "Image2", "Panel9"};
+    for (int g = 1; g <= 8; ++g)
+        expected << QStringLiteral("Panel%1").arg(g);
+    expected << "RxDice1" << "Button1";
+    QStringList made;
+    for (const QObject* child : FForm->children())
+        if (child->isWidgetType())
+            made << child->objectName();
+    QCOMPARE(made, expected);
+
+    for (int g = 1; g <= 8; ++g) {
+        const auto* panel = FForm->findChild<TPanel*>(QStringLiteral("Panel%1").arg(g));
+        QCOMPARE(panel->Buttons().size(), std::size_t(49));
+        for (int k = 1; k <= 49; ++k)
+            QCOMPARE(panel->Buttons()[k - 1]->objectName(), QStringLiteral("SpeedButton%1").arg(49 * (g - 1) + k));
+    }
+
+    const auto* dice = FForm->findChild<TRxDice*>(QStringLiteral("RxDice1"));
+    QCOMPARE(dice->Value(), 4);
+    QCOMPARE(dice->Rotate(), false);
+    QCOMPARE(dice->ShowFocus(), false);
+    QCOMPARE(dice->AutoSize(), true);
+    QCOMPARE(dice->Interval(), 60);
+}
+
+void TestForm1::picturesChecked()
+{
+    const auto* logo = FForm->findChild<TImage*>(QStringLiteral("Image1"));
+    const auto* banner = FForm->findChild<TImage*>(QStringLiteral("Image2"));
+    QCOMPARE(logo->Picture().size(), QSize(55, 210));
+    QCOMPARE(banner->Picture().size(), QSize(575, 20));
+
+    QFile file(QStringLiteral(":/pictures/logo.png"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray data = file.readAll();
+    const QByteArray digest = QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex();
+    const TForm1::TPictureCheck check{"Image1", ":/pictures/logo.png", digest.constData()};
+    QVERIFY(TForm1::PictureIntact(data, check));
+    data[data.size() / 2] = char(data[data.size() / 2] ^ 1);
+    QVERIFY(!TForm1::PictureIntact(data, check));
+    QVERIFY(!TForm1::PictureIntact(QByteArray(), check));
+}
+
+void TestForm1::captionNumber_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("number");
+    QTest::newRow("one digit, one blank") << "7 " << 7;
+    QTest::newRow("two digits, two blanks") << "49  " << 49;
+    QTest::newRow("no blanks") << "12" << 12;
+    QTest::newRow("empty") << "" << 0;
+    QTest::newRow("blanks only") << "   " << 0;
+    QTest::newRow("not a number") << "x " << 0;
+}
+
+void TestForm1::captionNumber()
+{
+    QFETCH(QString, caption);
+    QFETCH(int, number);
+    QCOMPARE(CaptionNumber(caption), number);
+}
+
+// Every caption's digits lie wholly on the face between the button's
+// bevels: as many columns of ink show there as the digits have when drawn
+// alone on an open canvas.
+void TestForm1::captionsFitTheirButtons()
+{
+    auto* panel = FForm->findChild<TPanel*>(QStringLiteral("Panel1"));
+    const QImage shot = panel->grab().toImage();
+    const QRgb face = panel->palette().color(QPalette::Button).rgb();
+    for (const TSpeedButton* button : panel->Buttons()) {
+        const QString digits = button->Caption().trimmed();
+        QImage alone(60, 30, QImage::Format_RGB32);
+        alone.fill(face);
+        {
+            QPainter painter(&alone);
+            painter.setFont(button->Font());
+            painter.setPen(Qt::black);
+            painter.drawText(20, 20, digits);
+        }
+        auto inkColumns = [face](const QImage& image, const QRect& area) {
+            int columns = 0;
+            for (int x = area.left(); x <= area.right(); ++x) {
+                bool ink = false;
+                for (int y = area.top(); y <= area.bottom() && !ink; ++y)
+                    ink = image.pixel(x, y) != face;
+                columns += ink ? 1 : 0;
+            }
+            return columns;
+        };
+        const QRect inner = button->BoundsRect().adjusted(2, 2, -2, -2);
+        QVERIFY2(inkColumns(shot, inner) == inkColumns(alone, alone.rect()), qPrintable(Where(button)));
+    }
+}
+
+void TestForm1::clickMarksAndUnmarks()
+{
+    TSpeedButton* seven = Number(5, 7);
+    QCOMPARE(seven->Caption(), QStringLiteral("7 "));
+    Click(seven);
+    QVERIFY(FForm->Sheet().IsSelected(5, 7));
+    QVERIFY(seven->Down());
+    QCOMPARE(seven->CaptionColor(), Red);
+    QCOMPARE(MarkedButtons(), 1);
+    ExpectLooksFollowSheet();
+
+    Click(seven);
+    QVERIFY(!FForm->Sheet().IsSelected(5, 7));
+    QVERIFY(!seven->Down());
+    QCOMPARE(seven->CaptionColor(), Black);
+    QCOMPARE(MarkedButtons(), 0);
+}
+
+void TestForm1::seventhPickSpringsBack()
+{
+    for (int n : {3, 9, 14, 22, 38, 49})
+        Click(Number(2, n));
+    QCOMPARE(FForm->Sheet().Count(2), 6);
+
+    TSpeedButton* seventh = Number(2, 40);
+    QTest::mousePress(seventh->Panel(), Qt::LeftButton, {}, seventh->BoundsRect().center());
+    QVERIFY2(seventh->LooksPressed(), "a press shows the button pressed in");
+    QTest::mouseRelease(seventh->Panel(), Qt::LeftButton, {}, seventh->BoundsRect().center());
+    QVERIFY(!seventh->LooksPressed());
+    QCOMPARE(seventh->CaptionColor(), Black);
+    QCOMPARE(FForm->Sheet().Count(2), 6);
+    QCOMPARE(MarkedButtons(), 6);
+    ExpectLooksFollowSheet();
+
+    Click(Number(2, 14));
+    Click(seventh);
+    QVERIFY(seventh->Down());
+    QVERIFY(!Number(2, 14)->Down());
+    QCOMPARE(FForm->Sheet().Count(2), 6);
+    ExpectLooksFollowSheet();
+}
+
+void TestForm1::releaseElsewhereCancels()
+{
+    TSpeedButton* button = Number(3, 20);
+    TPanel* panel = button->Panel();
+    QTest::mousePress(panel, Qt::LeftButton, {}, button->BoundsRect().center());
+    QTest::mouseMove(panel, Number(3, 30)->BoundsRect().center());
+    QVERIFY2(!button->LooksPressed(), "moving off a held button lets it up");
+    QTest::mouseRelease(panel, Qt::LeftButton, {}, Number(3, 30)->BoundsRect().center());
+    QCOMPARE(FForm->Sheet().Count(3), 0);
+    QCOMPARE(MarkedButtons(), 0);
+    QVERIFY(!button->LooksPressed());
+}
+
+// The handler knows nothing of which button it serves: give a button
+// another grid and number, and the click goes to them.
+void TestForm1::handlerReadsTagAndCaption()
+{
+    TSpeedButton* button = Number(1, 10);
+    button->SetTag(3);
+    button->SetCaption(QStringLiteral("25  "));
+    Click(button);
+    QVERIFY(FForm->Sheet().IsSelected(3, 25));
+    QVERIFY(!FForm->Sheet().IsSelected(1, 10));
+    QCOMPARE(FForm->Sheet().Count(1), 0);
+}
+
+void TestForm1::fillMarksSixPerGrid()
+{
+    for (int n : {1, 2, 3})
+        Click(Number(1, n));
+    Click(Number(8, 49));
+    QTest::mouseClick(FForm->findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+    QCOMPARE(MarkedButtons(), 48);
+    for (int g = 1; g <= GridCount; ++g) {
+        int marked = 0;
+        for (int n = 1; n <= NumbersPerGrid; ++n)
+            marked += Number(g, n)->Down() ? 1 : 0;
+        QCOMPARE(marked, 6);
+        QCOMPARE(FForm->Sheet().Count(g), 6);
+    }
+    ExpectLooksFollowSheet();
+}
+
+void TestForm1::limitHoldsAfterFill()
+{
+    QTest::mouseClick(FForm->findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+    for (int g = 1; g <= GridCount; ++g) {
+        int marked = 0, unmarked = 0;
+        for (int n = 1; n <= NumbersPerGrid; ++n)
+            (FForm->Sheet().IsSelected(g, n) ? marked : unmarked) = n;
+        Click(Number(g, unmarked));
+        QVERIFY2(!Number(g, unmarked)->Down(), qPrintable(Where(Number(g, unmarked))));
+        Click(Number(g, marked));
+        QVERIFY2(!Number(g, marked)->Down(), qPrintable(Where(Number(g, marked))));
+        Click(Number(g, unmarked));
+        QVERIFY2(Number(g, unmarked)->Down(), qPrintable(Where(Number(g, unmarked))));
+        QCOMPARE(FForm->Sheet().Count(g), 6);
+    }
+    QCOMPARE(MarkedButtons(), 48);
+    ExpectLooksFollowSheet();
+}
+
+void TestForm1::keysFill_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+}
+
+void TestForm1::keysFill()
+{
+    QFETCH(int, key);
+    auto* button1 = FForm->findChild<QPushButton*>(QStringLiteral("Button1"));
+    QVERIFY(QTest::qWaitForWindowActive(FForm.get()));
+    QTRY_VERIFY(button1->hasFocus());
+    Click(Number(4, 4));
+    QSignalSpy fills(button1, &QPushButton::clicked);
+    QTest::keyClick(FForm->windowHandle(), Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QCOMPARE(fills.count(), 1);
+    QCOMPARE(MarkedButtons(), 48);
+    ExpectLooksFollowSheet();
+}
+
+void TestForm1::onlyButton1TakesFocus()
+{
+    QVERIFY(QTest::qWaitForWindowActive(FForm.get()));
+    auto* button1 = FForm->findChild<QPushButton*>(QStringLiteral("Button1"));
+    QTRY_VERIFY(button1->hasFocus());
+    for (const QWidget* widget : FForm->findChildren<QWidget*>())
+        if (widget != button1)
+            QVERIFY2(widget->focusPolicy() == Qt::NoFocus, qPrintable(Where(widget)));
+    Click(Number(6, 12));
+    QTest::mouseClick(FForm->findChild<QWidget*>(QStringLiteral("RxDice1")), Qt::LeftButton);
+    QVERIFY(button1->hasFocus());
+}
+
+void TestForm1::dieTurnsOnceAfterEachFill()
+{
+    auto* dice = FForm->findChild<TRxDice*>(QStringLiteral("RxDice1"));
+    auto* button1 = FForm->findChild<QPushButton*>(QStringLiteral("Button1"));
+    for (int fill = 0; fill < 3; ++fill) {
+        const int before = dice->Value();
+        QSignalSpy turns(dice, &TRxDice::Change);
+        FForm->Button1Click();
+        QCOMPARE(turns.count(), 0); // not while the handler runs
+        QVERIFY(!dice->Rotate());
+        QTRY_COMPARE(turns.count(), 1);
+        QVERIFY(dice->Value() != before);
+        QVERIFY(!dice->Rolling());
+        QTest::qWait(5 * dice->Interval());
+        QCOMPARE(turns.count(), 1);
+    }
+    // A click on the button goes the same way.
+    QSignalSpy turns(dice, &TRxDice::Change);
+    QTest::mouseClick(button1, Qt::LeftButton);
+    QTRY_COMPARE(turns.count(), 1);
+}
+
+void TestForm1::clickingTheDieDoesNothing()
+{
+    auto* dice = FForm->findChild<TRxDice*>(QStringLiteral("RxDice1"));
+    QSignalSpy turns(dice, &TRxDice::Change);
+    QTest::mouseClick(dice, Qt::LeftButton);
+    QTest::qWait(3 * dice->Interval());
+    QCOMPARE(turns.count(), 0);
+    QCOMPARE(dice->Value(), 4);
+    QCOMPARE(MarkedButtons(), 0);
+}
+
+QTEST_MAIN(TestForm1)
+#include "form1_test.moc"

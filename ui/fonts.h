@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QFont>
+
+// The window's fonts, by character height in pixels so that no screen's
+// dots per inch changes them. The 1990s Windows faces come first; where a
+// system lacks them, metric-compatible Liberation faces stand in, then DejaVu.
+[[nodiscard]] QFont SansSerifFont(int pixelHeight);
+[[nodiscard]] QFont SerifFont(int pixelHeight);
+
+// `font`, narrowed as little as needed (down to 75% of its width) for any
+// two digits to fit side by side in `width` pixels.
+[[nodiscard]] QFont FitTwoDigits(QFont font, int width);

@@ -1,0 +1,203 @@
+#include "ui/form1.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QScreen>
+#include <cstdio>
+
+#include "ui/bevel.h"
+#include "ui/button.h"
+#include "ui/fonts.h"
+#include "ui/image.h"
+#include "ui/panel.h"
+#include "ui/rxdice.h"
+#include "ui/speedbutton.h"
+
+namespace {
+
+const QColor SelectedColor(255, 0, 0);
+const QColor UnselectedColor(0, 0, 0);
+
+constexpr int GridWidth = 134;
+constexpr int GridHeight = 110;
+constexpr int NumberWidth = 14;
+constexpr int NumberHeight = 17;
+constexpr int NumbersPerRow = 9;
+
+// The pictures as they were drawn; a changed picture is a damaged install.
+constexpr TForm1::TPictureCheck LogoCheck{
+    "Image1", ":/pictures/logo.png", "14580aec3452b88c9418ce4fbb036dc66cc617a0511fbb7ff7873b41c4e94c02"};
+constexpr TForm1::TPictureCheck BannerCheck{
+    "Image2", ":/pictures/banner.png", "adc92560da8131dffff0cb1c4bb4da4e3f8d5eb561f2fb74f0993d292bad40cf"};
+
+QPalette ClassicPalette()
+{
+    QPalette palette(QColor(192, 192, 192));
+    palette.setColor(QPalette::Window, QColor(192, 192, 192));
+    palette.setColor(QPalette::Light, QColor(255, 255, 255));
+    palette.setColor(QPalette::Midlight, QColor(223, 223, 223));
+    palette.setColor(QPalette::Mid, QColor(160, 160, 160));
+    palette.setColor(QPalette::Dark, QColor(128, 128, 128));
+    palette.setColor(QPalette::Shadow, QColor(0, 0, 0));
+    palette.setColor(QPalette::WindowText, QColor(0, 0, 0));
+    palette.setColor(QPalette::ButtonText, QColor(0, 0, 0));
+    return palette;
+}
+
+QString NumberCaption(int number)
+{
+    // One blank after a single digit, two after two digits.
+    return QString::number(number) + (number < 10 ? QStringLiteral(" ") : QStringLiteral("  "));
+}
+
+} // namespace
+
+int CaptionNumber(const QString& caption)
+{
+    qsizetype end = caption.size();
+    while (end > 0 && caption[end - 1] == u' ')
+        --end;
+    bool ok = false;
+    const int number = caption.left(end).toInt(&ok, 10);
+    return ok ? number : 0;
+}
+
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Varnikel v1.0 - 1998"));
+    setFixedSize(ClientWidth, ClientHeight);
+    setPalette(ClassicPalette());
+    setAutoFillBackground(true);
+    setFont(SansSerifFont(11));
+    CreateControls();
+    FCreated = FormCreate();
+    CentreOnScreen();
+    Button1->setFocus();
+}
+
+void TForm1::CreateControls()
+{
+    Bevel1 = new TBevel(this);
+    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+    Bevel1->setGeometry(0, 296, 600, 25);
+
+    Image2 = new TImage(this);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setGeometry(13, 299, 575, 20);
+
+    Panel9 = new TPanel(this);
+    Panel9->setObjectName(QStringLiteral("Panel9"));
+    Panel9->setGeometry(536, 0, 64, 220);
+
+    Image1 = new TImage(Panel9);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(4, 4, 55, 210);
+
+    // The face between the bevels is 10 pixels wide; "49" has to fit in it.
+    const QFont numberFont = FitTwoDigits(SerifFont(11), NumberWidth - 4);
+    for (int g = 1; g <= GridCount; ++g) {
+        auto* panel = new TPanel(this);
+        panel->setObjectName(QStringLiteral("Panel%1").arg(g));
+        panel->SetTag(g);
+        panel->setGeometry(GridWidth * ((g - 1) / 2), GridHeight * ((g - 1) % 2), GridWidth, GridHeight);
+        FGridPanels.push_back(panel);
+        for (int k = 1; k <= NumbersPerGrid; ++k) {
+            const QRect bounds(4 + NumberWidth * ((k - 1) % NumbersPerRow),
+                4 + NumberHeight * ((k - 1) / NumbersPerRow), NumberWidth, NumberHeight);
+            auto* button = new TSpeedButton(panel, bounds);
+            button->setObjectName(QStringLiteral("SpeedButton%1").arg(NumbersPerGrid * (g - 1) + k));
+            button->SetTag(g);
+            button->SetCaption(NumberCaption(k));
+            button->SetFont(numberFont);
+            button->SetCaptionColor(UnselectedColor);
+            connect(button, &TSpeedButton::clicked, this, &TForm1::SpeedButton1Click);
+            FNumberButtons.push_back(button);
+        }
+    }
+
+    RxDice1 = new TRxDice(this);
+    RxDice1->setObjectName(QStringLiteral("RxDice1"));
+    RxDice1->move(6, 224);
+    RxDice1->SetValue(4);
+    RxDice1->SetRotate(false);
+    RxDice1->SetShowFocus(false);
+    RxDice1->SetAutoSize(true);
+    RxDice1->SetInterval(60);
+
+    Button1 = new TButton(QStringLiteral("Rastgele"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(81, 222, 519, 72);
+    Button1->setFont(SansSerifFont(24));
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+}
+
+bool TForm1::PictureIntact(const QByteArray& data, const TPictureCheck& check)
+{
+    return QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex() == check.Sha256;
+}
+
+bool TForm1::FormCreate()
+{
+    for (const auto& [check, image] : {std::pair{LogoCheck, Image1}, std::pair{BannerCheck, Image2}}) {
+        QFile file(QString::fromLatin1(check.Resource));
+        const QByteArray data = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        QPixmap picture;
+        if (!PictureIntact(data, check) || !picture.loadFromData(data, "PNG")) {
+            std::fprintf(stderr, "varnikel: the picture of %s (%s) is damaged or missing\n", check.Control,
+                check.Resource);
+            return false;
+        }
+        image->SetPicture(picture);
+    }
+    return true;
+}
+
+void TForm1::CentreOnScreen()
+{
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect client(QPoint(0, 0), size());
+    client.moveCenter(screen->availableGeometry().center());
+    setGeometry(client);
+}
+
+void TForm1::ShowState(TSpeedButton* button)
+{
+    const bool selected = FSheet.IsSelected(button->Tag(), CaptionNumber(button->Caption()));
+    button->SetDown(selected);
+    button->SetCaptionColor(selected ? SelectedColor : UnselectedColor);
+}
+
+void TForm1::SpeedButton1Click()
+{
+    auto* button = qobject_cast<TSpeedButton*>(sender());
+    if (!button)
+        return;
+    switch (FSheet.Toggle(button->Tag(), CaptionNumber(button->Caption()))) {
+    case TToggleResult::trSelected:
+        button->SetCaptionColor(SelectedColor);
+        button->SetDown(true);
+        break;
+    case TToggleResult::trDeselected:
+        button->SetCaptionColor(UnselectedColor);
+        button->SetDown(false);
+        break;
+    case TToggleResult::trRefused:
+        break;
+    }
+}
+
+void TForm1::Button1Click()
+{
+    RxDice1->SetRotate(true);
+    FSheet.FillRandom();
+    for (TSpeedButton* button : FNumberButtons)
+        ShowState(button);
+    RxDice1->SetRotate(false);
+}

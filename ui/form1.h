@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QWidget>
+#include <vector>
+
+#include "logic/couponsheet.h"
+
+class TBevel;
+class TButton;
+class TImage;
+class TPanel;
+class TRxDice;
+class TSpeedButton;
+
+// The program's one window: eight grids of 49 number buttons that show the
+// coupon sheet, the "Rastgele" button that fills it at random, a die that
+// rolls on every fill, the logo and the banner. It owns the sheet and is its
+// only user; the buttons only show it.
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int ClientWidth = 600;
+    static constexpr int ClientHeight = 322;
+
+    // Creates every control and runs FormCreate. Check Created() before
+    // showing the window.
+    explicit TForm1(QWidget* parent = nullptr);
+
+    // False when FormCreate found a picture damaged: the window must not be
+    // shown and the program should end with a failure status.
+    [[nodiscard]] bool Created() const { return FCreated; }
+
+    [[nodiscard]] const TCouponSheet& Sheet() const { return FSheet; }
+
+    // Places the window's client area in the middle of its screen.
+    void CentreOnScreen();
+
+    struct TPictureCheck {
+        const char* Control;  // the control that shows the picture
+        const char* Resource; // where the picture is embedded
+        const char* Sha256;   // the digest of the untouched file, in hex
+    };
+    // Whether `data` is the picture `check` describes.
+    [[nodiscard]] static bool PictureIntact(const QByteArray& data, const TPictureCheck& check);
+
+public slots:
+    // Serves all 392 number buttons, telling them apart by their Tag (the
+    // grid) and caption (the number), never by which button sent the click.
+    void SpeedButton1Click();
+    // The random fill: the die rolls around it and every button is brought
+    // to the new sheet, all without giving the event loop a turn.
+    void Button1Click();
+
+private:
+    // Confirms that both pictures are the ones the program was built with,
+    // shows them, and says on standard error which one is not.
+    bool FormCreate();
+    void CreateControls();
+    void ShowState(TSpeedButton* button);
+
+    TCouponSheet FSheet;
+    bool FCreated = false;
+
+    TBevel* Bevel1 = nullptr;
+    TImage* Image2 = nullptr;
+    TPanel* Panel9 = nullptr;
+    TImage* Image1 = nullptr;
+    std::vector<TPanel*> FGridPanels;       // Panel1 .. Panel8
+    std::vector<TSpeedButton*> FNumberButtons; // SpeedButton1 .. SpeedButton392
+    TRxDice* RxDice1 = nullptr;
+    TButton* Button1 = nullptr;
+};
+
+// The number a number button's caption names: the caption read as a decimal
+// integer once its trailing blanks are removed; 0 when that is not a number.
+[[nodiscard]] int CaptionNumber(const QString& caption);

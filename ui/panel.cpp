@@ -1,0 +1,80 @@
+#include "ui/panel.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <qdrawutil.h>
+
+#include "ui/speedbutton.h"
+
+TPanel::TPanel(QWidget* parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TPanel::AddButton(TSpeedButton* button)
+{
+    FButtons.push_back(button);
+    connect(button, &QObject::destroyed, this, [this, button] {
+        std::erase(FButtons, button);
+        if (FPressed == button)
+            FPressed = nullptr;
+    });
+    update(button->BoundsRect());
+}
+
+TSpeedButton* TPanel::ButtonAt(const QPoint& point) const
+{
+    for (TSpeedButton* button : FButtons)
+        if (button->BoundsRect().contains(point))
+            return button;
+    return nullptr;
+}
+
+void TPanel::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    const QRect outer = rect();
+    const QRect inner = outer.adjusted(BevelWidth, BevelWidth, -BevelWidth, -BevelWidth);
+    const QRect face = inner.adjusted(BevelWidth, BevelWidth, -BevelWidth, -BevelWidth);
+    if (!face.contains(event->rect())) {
+        qDrawShadePanel(&painter, outer, palette(), false, BevelWidth);
+        qDrawShadePanel(&painter, inner, palette(), true, BevelWidth);
+    }
+    painter.fillRect(face & event->rect(), palette().color(QPalette::Button));
+    for (const TSpeedButton* button : FButtons)
+        if (event->rect().intersects(button->BoundsRect()))
+            button->Paint(painter);
+}
+
+void TPanel::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || FPressed) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    FPressed = ButtonAt(event->position().toPoint());
+    if (FPressed)
+        FPressed->SetHeld(true);
+}
+
+void TPanel::mouseMoveEvent(QMouseEvent* event)
+{
+    if (FPressed)
+        FPressed->SetHeld(FPressed->BoundsRect().contains(event->position().toPoint()));
+}
+
+void TPanel::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !FPressed) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    TSpeedButton* button = FPressed;
+    FPressed = nullptr;
+    const bool over = button->BoundsRect().contains(event->position().toPoint());
+    button->SetHeld(false);
+    if (over)
+        button->Click();
+}

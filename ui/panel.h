@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QWidget>
+#include <vector>
+
+class TSpeedButton;
+
+// A panel with a raised outer and a lowered inner bevel, each two pixels
+// wide. It also hosts windowless speed buttons: it paints them, finds the
+// one under the mouse, shows it pressed in while the button is held, and
+// clicks it when the mouse is released over it (released elsewhere, the
+// press is cancelled).
+class TPanel : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TPanel(QWidget* parent = nullptr);
+
+    [[nodiscard]] int Tag() const { return FTag; }
+    void SetTag(int tag) { FTag = tag; }
+
+    static constexpr int BevelWidth = 2;
+
+    // The hosted buttons, in the order they were made.
+    [[nodiscard]] const std::vector<TSpeedButton*>& Buttons() const { return FButtons; }
+    // The button whose bounds hold `point`, or null.
+    [[nodiscard]] TSpeedButton* ButtonAt(const QPoint& point) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    friend class TSpeedButton;
+    void AddButton(TSpeedButton* button);
+
+    int FTag = 0;
+    std::vector<TSpeedButton*> FButtons;
+    TSpeedButton* FPressed = nullptr; // the button the mouse went down on
+};

@@ -1,0 +1,78 @@
+#include "ui/rxdice.h"
+
+#include <QPainter>
+#include <QStyleOptionFocusRect>
+#include <utility>
+
+TRxDice::TRxDice(QWidget* parent)
+    : QWidget(parent), FSource(std::make_unique<TDefaultRandomSource>())
+{
+    for (int face = 1; face <= 6; ++face)
+        FFaces[face - 1] = QPixmap(QStringLiteral(":/pictures/die%1.png").arg(face));
+    FTimer.setInterval(100);
+    connect(&FTimer, &QTimer::timeout, this, &TRxDice::Tick);
+}
+
+void TRxDice::SetValue(int value)
+{
+    if (value < 1 || value > 6 || value == FValue)
+        return;
+    FValue = value;
+    update();
+    emit Change(FValue);
+}
+
+void TRxDice::SetRotate(bool rotate)
+{
+    FRotate = rotate;
+    if (FRotate && !FTimer.isActive())
+        FTimer.start();
+}
+
+void TRxDice::SetShowFocus(bool show)
+{
+    FShowFocus = show;
+    update();
+}
+
+void TRxDice::SetAutoSize(bool autoSize)
+{
+    FAutoSize = autoSize;
+    if (FAutoSize)
+        setFixedSize(sizeHint());
+}
+
+void TRxDice::SetInterval(int milliseconds)
+{
+    FTimer.setInterval(std::max(milliseconds, 1));
+}
+
+void TRxDice::SetRandomSource(std::unique_ptr<TRandomSource> source)
+{
+    if (source)
+        FSource = std::move(source);
+}
+
+QSize TRxDice::sizeHint() const
+{
+    return {FaceSize + 2 * Margin, FaceSize + 2 * Margin};
+}
+
+void TRxDice::Tick()
+{
+    // One of the five other faces, each equally likely.
+    SetValue((FValue - 1 + 1 + FSource->Draw(5)) % 6 + 1);
+    if (!FRotate)
+        FTimer.stop();
+}
+
+void TRxDice::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.drawPixmap(Margin, Margin, FFaces[FValue - 1]);
+    if (FShowFocus && hasFocus()) {
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    }
+}
