@@ -1,0 +1,175 @@
+#!/usr/bin/env bash
+# End-to-end checks of the real program on a real X server (Xvfb) with a
+# real window manager (openbox), driven by xdotool and wmctrl.
+#   e2e.sh window|click|keyboard|close <program>
+#   e2e.sh tampered <program built with a damaged logo>
+set -uo pipefail
+
+check=$1
+program=$2
+title='Varnikel v1.0 - 1998'
+screen_w=1024
+screen_h=768
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL ($check): $*" >&2
+  exit 1
+}
+
+start_desktop() {
+  Xvfb -displayfd 3 -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  pids+=($!)
+  for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.05
+  done
+  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=":$(head -n1 "$work/display")"
+  unset WAYLAND_DISPLAY
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 100); do
+    wmctrl -m >/dev/null 2>&1 && return
+    sleep 0.05
+  done
+  fail "openbox did not start"
+}
+
+start_program() {
+  "$program" >"$work/out" 2>"$work/err" &
+  program_pid=$!
+  pids+=("$program_pid")
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name "^${title//./\\.}\$" 2>/dev/null | head -n1)
+  [ -n "$window" ] || fail "no window titled '$title' appeared"
+  # Painted, not just mapped.
+  sleep 0.5
+}
+
+# The window's client area as PNG.
+shot() {
+  import -window "$window" "$work/$1.png" 2>/dev/null || fail "cannot take a screenshot"
+}
+
+# Every pixel of a screenshot that is clearly red, as "x y" lines.
+red_pixels() {
+  convert "$work/$1.png" -depth 8 txt:- |
+    awk -F'[ ,:()]+' 'NR > 1 && $3 > 200 && $4 < 90 && $5 < 90 { print $1, $2 }'
+}
+
+# Maps client coordinates to the number button there, as "grid number",
+# following the window's layout: grids of 134 x 110 in two rows, buttons
+# of 14 x 17 from (4, 4), nine to a row.
+cells() {
+  awk '{
+    if ($1 >= 536 || $2 >= 220) next
+    col = int($1 / 134); row = int($2 / 110)
+    px = $1 - col * 134 - 4; py = $2 - row * 110 - 4
+    if (px < 0 || py < 0 || px >= 126 || py >= 102) next
+    k = int(py / 17) * 9 + int(px / 14) + 1
+    if (k > 49) next
+    print col * 2 + row + 1, k
+  }' | sort -u
+}
+
+# The centre of number k of grid g, in client coordinates.
+button_centre() {
+  local g=$1 k=$2
+  echo $((134 * ((g - 1) / 2) + 4 + 14 * ((k - 1) % 9) + 7)) $((110 * ((g - 1) % 2) + 4 + 17 * ((k - 1) / 9) + 8))
+}
+
+geometry() {
+  xwininfo -id "$window" | awk -v key="$1" -F: '$1 ~ key { gsub(/ /, "", $2); print $2 }'
+}
+
+start_desktop
+
+case "$check" in
+window)
+  start_program
+  [ "$(xdotool getwindowname "$window")" = "$title" ] || fail "title is '$(xdotool getwindowname "$window")'"
+  [ "$(geometry Width)" = 600 ] && [ "$(geometry Height)" = 322 ] ||
+    fail "client area is $(geometry Width) x $(geometry Height)"
+  hints=$(xprop -id "$window" WM_NORMAL_HINTS)
+  grep -q 'minimum size: 600 by 322' <<<"$hints" && grep -q 'maximum size: 600 by 322' <<<"$hints" ||
+    fail "size hints do not fix the size: $hints"
+  # Motif hints: functions word without minimise (0x8) and maximise (0x10).
+  functions=$(xprop -id "$window" _MOTIF_WM_HINTS | awk -F'[=,]' '{ print $3 }')
+  [ -n "$functions" ] && (( (functions & 0x18) == 0 )) || fail "the frame offers minimise or maximise: $functions"
+  # A fixed window stays its size when the window manager is asked to resize it.
+  wmctrl -i -r "$window" -e 0,-1,-1,800,500
+  sleep 0.3
+  [ "$(geometry Width)" = 600 ] && [ "$(geometry Height)" = 322 ] || fail "the window could be resized"
+  x=$(geometry 'Absolute upper-left X')
+  y=$(geometry 'Absolute upper-left Y')
+  dx=$((x + 300 - screen_w / 2)); dy=$((y + 161 - screen_h / 2))
+  (( ${dx#-} <= 1 && ${dy#-} <= 1 )) || fail "not centred: client area at $x,$y"
+  ;;
+click)
+  start_program
+  shot before
+  [ -z "$(red_pixels before | cells)" ] || fail "a number shows red before any click"
+  read -r cx cy < <(button_centre 5 7)
+  xdotool mousemove --window "$window" "$cx" "$cy" click 1
+  sleep 0.3
+  shot after
+  marked=$(red_pixels after | cells)
+  [ "$marked" = "5 7" ] || fail "expected only number 7 of grid 5 red, got: ${marked:-nothing}"
+  ;;
+keyboard)
+  start_program
+  xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+  read -r cx cy < <(button_centre 2 30)
+  xdotool mousemove --window "$window" "$cx" "$cy" click 1
+  xdotool key --clearmodifiers Return
+  sleep 0.3
+  shot filled
+  red_pixels filled | cells >"$work/marked"
+  [ "$(wc -l <"$work/marked")" = 48 ] || fail "expected 48 red numbers after Return, got $(wc -l <"$work/marked")"
+  for g in 1 2 3 4 5 6 7 8; do
+    [ "$(awk -v g="$g" '$1 == g' "$work/marked" | wc -l)" = 6 ] || fail "grid $g does not show six red numbers"
+  done
+  ;;
+close)
+  start_program
+  wmctrl -i -c "$window"
+  for _ in $(seq 100); do
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -0 "$program_pid" 2>/dev/null && fail "still running after the window manager closed its window"
+  wait "$program_pid"
+  status=$?
+  [ "$status" = 0 ] || fail "exit status $status after closing"
+  ;;
+tampered)
+  # Every window the window manager ever manages shows up in the client list.
+  xprop -root -spy _NET_CLIENT_LIST >"$work/clients" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 100); do
+    [ -s "$work/clients" ] && break
+    sleep 0.05
+  done
+  timeout 20 "$program" >"$work/out" 2>"$work/err"
+  status=$?
+  sleep 0.3
+  [ "$status" != 0 ] || fail "a damaged logo still gave exit status 0"
+  [ "$status" != 124 ] || fail "the program did not end by itself"
+  grep -q '0x' "$work/clients" && fail "a window was mapped: $(cat "$work/clients")"
+  errors=$(grep -v '^QStandardPaths' "$work/err")
+  [ "$(wc -l <<<"$errors")" = 1 ] && grep -q 'Image1' <<<"$errors" ||
+    fail "expected one line naming the logo on standard error, got: $errors"
+  ;;
+*)
+  fail "unknown check"
+  ;;
+esac
+echo "ok ($check)"
