@@ -7,7 +7,3 @@
 // system lacks them, metric-compatible Liberation faces stand in, then DejaVu.
 [[nodiscard]] QFont SansSerifFont(int pixelHeight);
 [[nodiscard]] QFont SerifFont(int pixelHeight);
-
-// `font`, narrowed as little as needed (down to 75% of its width) for any
-// two digits to fit side by side in `width` pixels.
-[[nodiscard]] QFont FitTwoDigits(QFont font, int width);

@@ -98,8 +98,7 @@ void TForm1::CreateControls()
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(4, 4, 55, 210);
 
-    // The face between the bevels is 10 pixels wide; "49" has to fit in it.
-    const QFont numberFont = FitTwoDigits(SerifFont(11), NumberWidth - 4);
+    const QFont numberFont = SerifFont(11);
     for (int g = 1; g <= GridCount; ++g) {
         auto* panel = new TPanel(this);
         panel->setObjectName(QStringLiteral("Panel%1").arg(g));

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <utility>
 #include <qdrawutil.h>
 
 #include "ui/speedbutton.h"
@@ -13,14 +14,24 @@ TPanel::TPanel(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+TPanel::~TPanel()
+{
+    // The buttons go first, while the list they take themselves off is
+    // still here.
+    qDeleteAll(std::exchange(FButtons, {}));
+}
+
 void TPanel::AddButton(TSpeedButton* button)
 {
     FButtons.push_back(button);
-    connect(button, &QObject::destroyed, this, [this, button] {
-        std::erase(FButtons, button);
-        if (FPressed == button)
-            FPressed = nullptr;
-    });
+    update(button->BoundsRect());
+}
+
+void TPanel::RemoveButton(TSpeedButton* button)
+{
+    std::erase(FButtons, button);
+    if (FPressed == button)
+        FPressed = nullptr;
     update(button->BoundsRect());
 }
 

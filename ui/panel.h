@@ -15,6 +15,7 @@ class TPanel : public QWidget {
 
 public:
     explicit TPanel(QWidget* parent = nullptr);
+    ~TPanel() override;
 
     [[nodiscard]] int Tag() const { return FTag; }
     void SetTag(int tag) { FTag = tag; }
@@ -35,6 +36,7 @@ protected:
 private:
     friend class TSpeedButton;
     void AddButton(TSpeedButton* button);
+    void RemoveButton(TSpeedButton* button);
 
     int FTag = 0;
     std::vector<TSpeedButton*> FButtons;

@@ -7,8 +7,6 @@
 TRxDice::TRxDice(QWidget* parent)
     : QWidget(parent), FSource(std::make_unique<TDefaultRandomSource>())
 {
-    for (int face = 1; face <= 6; ++face)
-        FFaces[face - 1] = QPixmap(QStringLiteral(":/pictures/die%1.png").arg(face));
     FTimer.setInterval(100);
     connect(&FTimer, &QTimer::timeout, this, &TRxDice::Tick);
 }
@@ -69,7 +67,11 @@ void TRxDice::Tick()
 void TRxDice::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.drawPixmap(Margin, Margin, FFaces[FValue - 1]);
+    // A face is loaded when first shown: most runs never need them all.
+    QPixmap& face = FFaces[FValue - 1];
+    if (face.isNull())
+        face.load(QStringLiteral(":/pictures/die%1.png").arg(FValue));
+    painter.drawPixmap(Margin, Margin, face);
     if (FShowFocus && hasFocus()) {
         QStyleOptionFocusRect option;
         option.initFrom(this);

@@ -11,25 +11,58 @@
 
 namespace {
 
-// Lays the caption out centred as a whole, trailing blanks included, then
-// moves it just far enough for the ink of its visible part to lie on the
-// face between the bevels: a wide caption in a narrow button keeps all its
-// digits and gives up only blank space.
-QPoint CaptionOrigin(const QFontMetrics& metrics, const QString& caption, const QSize& size, bool pressed)
+constexpr int BevelWidth = 2;
+
+// How much narrower than its font a caption is drawn so that any two digits
+// fit side by side on the face between the bevels: 1 where they already do.
+// A stand-in face for a missing one is often wider than the original, and
+// narrowing the drawing costs no second load of the face.
+qreal DigitScale(const QFont& font, int faceWidth)
 {
-    constexpr int bevel = 2;
+    static QFont last;
+    static qreal scale = 0;
+    if (scale > 0 && font == last)
+        return scale;
+    const QFontMetrics metrics(font);
+    // The widest pair's ink: two of the widest advances, plus whatever a
+    // digit's ink reaches past its advance on either side.
+    int widest = 0, overLeft = 0, overRight = 0;
+    for (char digit = '0'; digit <= '9'; ++digit) {
+        const QChar c(digit);
+        const int advance = metrics.horizontalAdvance(c);
+        const QRect ink = metrics.boundingRect(c);
+        widest = std::max(widest, advance);
+        overLeft = std::max(overLeft, -ink.left());
+        overRight = std::max(overRight, ink.right() + 1 - advance);
+    }
+    const int needed = 2 * widest + overLeft + overRight;
+    last = font;
+    scale = needed > faceWidth ? qreal(faceWidth) / needed : 1.0;
+    return scale;
+}
+
+// Draws the caption centred as a whole, trailing blanks included, then moved
+// just far enough for the ink of its visible part to lie on the face: a
+// wide caption in a narrow button keeps all its digits and gives up only
+// blank space.
+void DrawCaption(QPainter& painter, const QString& caption, const QSize& size, bool pressed)
+{
+    const QFontMetrics metrics(painter.font());
+    const qreal scale = DigitScale(painter.font(), size.width() - 2 * BevelWidth);
     QString visible = caption;
     while (visible.endsWith(u' '))
         visible.chop(1);
-    int x = (size.width() - metrics.horizontalAdvance(caption)) / 2;
+    qreal x = (size.width() - metrics.horizontalAdvance(caption) * scale) / 2;
     if (!visible.isEmpty()) {
         const QRect ink = metrics.boundingRect(visible);
-        x = std::min(x, size.width() - bevel - 1 - ink.right());
-        x = std::max(x, bevel - ink.left());
+        x = std::min(x, size.width() - BevelWidth - (ink.right() + 1) * scale);
+        x = std::max(x, BevelWidth - ink.left() * scale);
     }
     const int y = (size.height() - metrics.height()) / 2 + metrics.ascent();
     const int shift = pressed ? 1 : 0;
-    return {x + shift, y + shift};
+    painter.translate(x + shift, y + shift);
+    painter.scale(scale, 1);
+    painter.drawText(0, 0, caption);
 }
 
 QPixmap RenderFace(const TSpeedButton& button, const QPalette& palette)
@@ -39,10 +72,10 @@ QPixmap RenderFace(const TSpeedButton& button, const QPalette& palette)
     face.fill(palette.color(QPalette::Button));
     QPainter painter(&face);
     qDrawWinButton(&painter, QRect(QPoint(0, 0), size), palette, button.LooksPressed());
+    painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(button.Font());
     painter.setPen(button.CaptionColor());
-    const QFontMetrics metrics(button.Font());
-    painter.drawText(CaptionOrigin(metrics, button.Caption(), size, button.LooksPressed()), button.Caption());
+    DrawCaption(painter, button.Caption(), size, button.LooksPressed());
     return face;
 }
 
@@ -52,7 +85,11 @@ TSpeedButton::TSpeedButton(TPanel* panel, const QRect& bounds)
     : QObject(panel), FBounds(bounds)
 {
     panel->AddButton(this);
-    UpdateFaceKey();
+}
+
+TSpeedButton::~TSpeedButton()
+{
+    Panel()->RemoveButton(this);
 }
 
 TPanel* TSpeedButton::Panel() const
@@ -65,14 +102,14 @@ void TSpeedButton::SetCaption(const QString& caption)
     if (caption == FCaption)
         return;
     FCaption = caption;
-    UpdateFaceKey();
+    ForgetFace();
     Repaint();
 }
 
 void TSpeedButton::SetFont(const QFont& font)
 {
     FFont = font;
-    UpdateFaceKey();
+    ForgetFace();
     Repaint();
 }
 
@@ -114,14 +151,28 @@ void TSpeedButton::Repaint()
     Panel()->update(FBounds);
 }
 
-void TSpeedButton::UpdateFaceKey()
+void TSpeedButton::ForgetFace()
 {
     FFace = QPixmap();
-    FFaceKey = QStringLiteral("TSpeedButton|%1x%2|%3|%4|")
-                   .arg(FBounds.width())
-                   .arg(FBounds.height())
-                   .arg(FFont.key(), FCaption);
+    FFaceKey.clear();
 }
+
+namespace {
+
+// QFont::key() spells out every attribute of the font; the buttons of one
+// window share one font, so the last answer is kept.
+const QString& FontKey(const QFont& font)
+{
+    static QFont last;
+    static QString key = last.key();
+    if (!(font == last)) {
+        last = font;
+        key = font.key();
+    }
+    return key;
+}
+
+} // namespace
 
 void TSpeedButton::Paint(QPainter& painter) const
 {
@@ -129,6 +180,11 @@ void TSpeedButton::Paint(QPainter& painter) const
     const TLook look{LooksPressed(), FCaptionColor.rgba(), palette.color(QPalette::Button).rgba()};
     if (FFace.isNull() || look != FFaceLook) {
         // Buttons with the same caption and look share one rendered face.
+        if (FFaceKey.isEmpty())
+            FFaceKey = QStringLiteral("TSpeedButton|%1x%2|%3|%4|")
+                           .arg(FBounds.width())
+                           .arg(FBounds.height())
+                           .arg(FontKey(FFont), FCaption);
         const QString key = FFaceKey + (look.Pressed ? u'v' : u'^') + QString::number(look.Caption, 16)
             + u'|' + QString::number(look.Face, 16);
         if (!QPixmapCache::find(key, &FFace)) {

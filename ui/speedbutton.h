@@ -20,6 +20,7 @@ class TSpeedButton : public QObject {
 public:
     // Becomes one of `panel`'s buttons, at `bounds` in the panel's coordinates.
     TSpeedButton(TPanel* panel, const QRect& bounds);
+    ~TSpeedButton() override;
 
     [[nodiscard]] int Tag() const { return FTag; }
     void SetTag(int tag) { FTag = tag; }
@@ -58,7 +59,7 @@ signals:
 
 private:
     void Repaint();
-    void UpdateFaceKey();
+    void ForgetFace();
 
     int FTag = 0;
     QString FCaption;
@@ -67,7 +68,7 @@ private:
     bool FDown = false;
     bool FHeld = false;
     QRect FBounds;
-    QString FFaceKey; // what tells this button's looks apart from other buttons'
+    mutable QString FFaceKey; // what tells this button's looks apart from other buttons', made when first painted
 
     // The face painted last, kept so that an unchanged button repaints
     // without a lookup.

@@ -251,36 +251,45 @@ void TestForm1::captionNumber()
     QCOMPARE(CaptionNumber(caption), number);
 }
 
-// Every caption's digits lie wholly on the face between the button's
-// bevels: as many columns of ink show there as the digits have when drawn
-// alone on an open canvas.
+// Every caption's digits lie wholly on the face between the bevels, raised
+// and pressed in: a button's two-pixel bevel ring looks exactly like that
+// of a button with no caption, and its face shows ink in every digit's
+// share of the width.
 void TestForm1::captionsFitTheirButtons()
 {
+    TPanel blankPanel;
+    blankPanel.setPalette(FForm->palette());
+    blankPanel.resize(30, 30);
+    auto* blank = new TSpeedButton(&blankPanel, QRect(4, 4, 14, 17));
+    blank->SetFont(Number(1, 1)->Font());
+
     auto* panel = FForm->findChild<TPanel*>(QStringLiteral("Panel1"));
-    const QImage shot = panel->grab().toImage();
     const QRgb face = panel->palette().color(QPalette::Button).rgb();
-    for (const TSpeedButton* button : panel->Buttons()) {
-        const QString digits = button->Caption().trimmed();
-        QImage alone(60, 30, QImage::Format_RGB32);
-        alone.fill(face);
-        {
-            QPainter painter(&alone);
-            painter.setFont(button->Font());
-            painter.setPen(Qt::black);
-            painter.drawText(20, 20, digits);
-        }
-        auto inkColumns = [face](const QImage& image, const QRect& area) {
-            int columns = 0;
-            for (int x = area.left(); x <= area.right(); ++x) {
+    for (bool pressed : {false, true}) {
+        blank->SetDown(pressed);
+        const QImage reference = blankPanel.grab(blank->BoundsRect()).toImage();
+        for (TSpeedButton* button : panel->Buttons())
+            button->SetDown(pressed);
+        const QImage shot = panel->grab().toImage();
+        for (const TSpeedButton* button : panel->Buttons()) {
+            const QImage cell = shot.copy(button->BoundsRect());
+            const QString where = Where(button) + (pressed ? " pressed" : " raised");
+            for (int y = 0; y < cell.height(); ++y)
+                for (int x = 0; x < cell.width(); ++x) {
+                    const bool ring = x < 2 || y < 2 || x >= cell.width() - 2 || y >= cell.height() - 2;
+                    if (ring && cell.pixel(x, y) != reference.pixel(x, y))
+                        QFAIL(qPrintable(QStringLiteral("%1: ink on the bevel at %2,%3").arg(where).arg(x).arg(y)));
+                }
+            const QString digits = button->Caption().trimmed();
+            const int share = (cell.width() - 4) / int(digits.size());
+            for (int d = 0; d < digits.size(); ++d) {
                 bool ink = false;
-                for (int y = area.top(); y <= area.bottom() && !ink; ++y)
-                    ink = image.pixel(x, y) != face;
-                columns += ink ? 1 : 0;
+                for (int x = 2 + d * share; x < 2 + (d + 1) * share && !ink; ++x)
+                    for (int y = 2; y < cell.height() - 2 && !ink; ++y)
+                        ink = cell.pixel(x, y) != face && cell.pixel(x, y) != reference.pixel(x, y);
+                QVERIFY2(ink || digits.size() == 1, qPrintable(where + ": a digit is missing"));
             }
-            return columns;
-        };
-        const QRect inner = button->BoundsRect().adjusted(2, 2, -2, -2);
-        QVERIFY2(inkColumns(shot, inner) == inkColumns(alone, alone.rect()), qPrintable(Where(button)));
+        }
     }
 }
 
