@@ -7,7 +7,7 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DVARNIKEL_WERROR=ON
 endif
 
-.PHONY: all build run test deps-build deps-run deps-test clean
+.PHONY: all build run test bench soak deps-build deps-run deps-test clean
 
 all: build
 
@@ -20,11 +20,15 @@ $(BUILD_DIR)/build.ninja:
 build: deps-build $(BUILD_DIR)/build.ninja
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: deps-run build
+run: deps-run $(BUILD_DIR)/build.ninja
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target varnikel
 	@scripts/run-program $(BUILD_DIR)/app/varnikel
 
 test: deps-test build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+bench: deps-test build
+	@bench/run-bench $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR)

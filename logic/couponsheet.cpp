@@ -12,23 +12,6 @@ TCouponSheet::TCouponSheet(std::unique_ptr<TRandomSource> source)
 {
 }
 
-bool TCouponSheet::InRange(int grid, int number)
-{
-    return grid >= 1 && grid <= GridCount && number >= 1 && number <= NumbersPerGrid;
-}
-
-bool TCouponSheet::IsSelected(int grid, int number) const
-{
-    return InRange(grid, number) && FSelected[grid - 1][number - 1];
-}
-
-int TCouponSheet::Count(int grid) const
-{
-    if (grid < 1 || grid > GridCount)
-        return 0;
-    return FCounts[grid - 1];
-}
-
 TToggleResult TCouponSheet::Toggle(int grid, int number)
 {
     if (!InRange(grid, number))

@@ -59,3 +59,20 @@ private:
     std::array<std::int32_t, GridCount> FCounts{};
     std::unique_ptr<TRandomSource> FSource;
 };
+
+// Inline: the window reads the whole sheet after every fill.
+
+inline bool TCouponSheet::InRange(int grid, int number)
+{
+    return grid >= 1 && grid <= GridCount && number >= 1 && number <= NumbersPerGrid;
+}
+
+inline bool TCouponSheet::IsSelected(int grid, int number) const
+{
+    return InRange(grid, number) && FSelected[grid - 1][number - 1];
+}
+
+inline int TCouponSheet::Count(int grid) const
+{
+    return grid >= 1 && grid <= GridCount ? FCounts[grid - 1] : 0;
+}

@@ -7,12 +7,14 @@ std::optional<int> BoundedDraw(std::uint64_t raw, int range)
     if (range < 1)
         return 0;
     const auto r = static_cast<std::uint64_t>(range);
-    // 2^64 mod r, computed in 64 bits: the count of outputs that would make
-    // the low residues one more likely than the others.
-    const std::uint64_t rejected = (0 - r) % r;
-    if (raw < rejected)
+    __extension__ using Wide = unsigned __int128;
+    const Wide product = Wide(raw) * r;
+    const auto low = static_cast<std::uint64_t>(product);
+    // Only a low word below r can lie in the rejected zone, which spares the
+    // division nearly always.
+    if (low < r && low < (0 - r) % r)
         return std::nullopt;
-    return static_cast<int>(raw % r);
+    return static_cast<int>(product >> 64);
 }
 
 namespace {

@@ -18,10 +18,12 @@ public:
     virtual void Reseed() = 0;
 };
 
-// Maps one 64-bit engine output onto 0..range-1 without bias: outputs below
-// 2^64 mod range are rejected (nullopt) and the caller draws again; every
-// other output is taken modulo range. Plain integer arithmetic, so the same
-// engine outputs give the same draws with any compiler and library.
+// Maps one 64-bit engine output onto 0..range-1 without bias (Lemire's
+// multiply-and-reject): the draw is the high word of raw * range; the
+// 2^64 mod range outputs whose low word falls below that count would favour
+// some draws, so they are rejected (nullopt) and the caller draws again.
+// Plain integer arithmetic, so the same engine outputs give the same draws
+// with any compiler and library, and a division only in the rare case.
 // A range below 1 gives 0.
 [[nodiscard]] std::optional<int> BoundedDraw(std::uint64_t raw, int range);
 

@@ -56,12 +56,20 @@ QString NumberCaption(int number)
 
 int CaptionNumber(const QString& caption)
 {
+    // Read by hand: the fill reads all 392 captions at once.
     qsizetype end = caption.size();
     while (end > 0 && caption[end - 1] == u' ')
         --end;
-    bool ok = false;
-    const int number = caption.left(end).toInt(&ok, 10);
-    return ok ? number : 0;
+    if (end == 0 || end > 9)
+        return 0;
+    int number = 0;
+    for (qsizetype i = 0; i < end; ++i) {
+        const char16_t c = caption[i].unicode();
+        if (c < u'0' || c > u'9')
+            return 0;
+        number = number * 10 + (c - u'0');
+    }
+    return number;
 }
 
 TForm1::TForm1(QWidget* parent)
@@ -196,7 +204,13 @@ void TForm1::Button1Click()
 {
     RxDice1->SetRotate(true);
     FSheet.FillRandom();
+    // Every grid changes: one repaint of each panel serves better than a
+    // growing list of its buttons' rectangles.
+    for (TPanel* panel : FGridPanels)
+        panel->setUpdatesEnabled(false);
     for (TSpeedButton* button : FNumberButtons)
         ShowState(button);
+    for (TPanel* panel : FGridPanels)
+        panel->setUpdatesEnabled(true);
     RxDice1->SetRotate(false);
 }

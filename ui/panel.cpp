@@ -4,8 +4,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <utility>
-#include <qdrawutil.h>
 
+#include "ui/frame3d.h"
 #include "ui/speedbutton.h"
 
 TPanel::TPanel(QWidget* parent)
@@ -46,14 +46,15 @@ TSpeedButton* TPanel::ButtonAt(const QPoint& point) const
 void TPanel::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    const QRect outer = rect();
-    const QRect inner = outer.adjusted(BevelWidth, BevelWidth, -BevelWidth, -BevelWidth);
-    const QRect face = inner.adjusted(BevelWidth, BevelWidth, -BevelWidth, -BevelWidth);
-    if (!face.contains(event->rect())) {
-        qDrawShadePanel(&painter, outer, palette(), false, BevelWidth);
-        qDrawShadePanel(&painter, inner, palette(), true, BevelWidth);
+    const QPalette& colours = palette();
+    QRect face = rect();
+    if (!face.adjusted(2 * BevelWidth, 2 * BevelWidth, -2 * BevelWidth, -2 * BevelWidth).contains(event->rect())) {
+        Frame3D(painter, face, colours.color(QPalette::Light), colours.color(QPalette::Dark), BevelWidth);
+        Frame3D(painter, face, colours.color(QPalette::Dark), colours.color(QPalette::Light), BevelWidth);
+    } else {
+        face.adjust(2 * BevelWidth, 2 * BevelWidth, -2 * BevelWidth, -2 * BevelWidth);
     }
-    painter.fillRect(face & event->rect(), palette().color(QPalette::Button));
+    painter.fillRect(face & event->rect(), colours.color(QPalette::Button));
     for (const TSpeedButton* button : FButtons)
         if (event->rect().intersects(button->BoundsRect()))
             button->Paint(painter);

@@ -181,12 +181,10 @@ void TSpeedButton::Paint(QPainter& painter) const
     if (FFace.isNull() || look != FFaceLook) {
         // Buttons with the same caption and look share one rendered face.
         if (FFaceKey.isEmpty())
-            FFaceKey = QStringLiteral("TSpeedButton|%1x%2|%3|%4|")
-                           .arg(FBounds.width())
-                           .arg(FBounds.height())
-                           .arg(FontKey(FFont), FCaption);
-        const QString key = FFaceKey + (look.Pressed ? u'v' : u'^') + QString::number(look.Caption, 16)
-            + u'|' + QString::number(look.Face, 16);
+            FFaceKey = QStringLiteral("TSpeedButton|") + QString::number(FBounds.width()) + u'x' + QString::number(FBounds.height())
+                + u'|' + FontKey(FFont) + u'|' + FCaption + u'|';
+        const QString key = FFaceKey + (look.Pressed ? u'v' : u'^') + QString::number(look.Caption, 16) + u'|'
+            + QString::number(look.Face, 16);
         if (!QPixmapCache::find(key, &FFace)) {
             FFace = RenderFace(*this, palette);
             QPixmapCache::insert(key, FFace);

@@ -10,6 +10,7 @@
 namespace {
 
 constexpr std::uint64_t Max = UINT64_MAX;
+constexpr std::uint64_t Half = 1ULL << 63;
 
 struct Mapping {
     const char* Name;
@@ -22,8 +23,9 @@ void PrintTo(const Mapping& m, std::ostream* os) { *os << m.Name; }
 
 class BoundedDrawCase : public ::testing::TestWithParam<Mapping> {};
 
-// 2^64 mod 49 = 2: the outputs 0 and 1 are the ones that would favour the
-// residues 0 and 1, so exactly those are rejected.
+// The draw is the high word of raw * range. For 49, 2^64 mod 49 = 2 outputs
+// are rejected: 0 and the one whose product has low word 1; for 6, four,
+// 2^63 among them.
 TEST_P(BoundedDrawCase, MapsEngineOutput)
 {
     const Mapping& m = GetParam();
@@ -33,22 +35,26 @@ TEST_P(BoundedDrawCase, MapsEngineOutput)
 INSTANTIATE_TEST_SUITE_P(Table, BoundedDrawCase,
     ::testing::Values(
         Mapping{"Range49Zero", 0, 49, std::nullopt},
-        Mapping{"Range49LastRejected", 1, 49, std::nullopt},
-        Mapping{"Range49FirstAccepted", 2, 49, 2},
-        Mapping{"Range49Wraps", 49, 49, 0},
-        Mapping{"Range49Top", Max, 49, 1},
-        Mapping{"Range49BelowTop", Max - 1, 49, 0},
+        Mapping{"Range49One", 1, 49, 0},
+        Mapping{"Range49OtherRejected", 9035139954469984465ULL, 49, std::nullopt},
+        Mapping{"Range49AfterRejected", 9035139954469984466ULL, 49, 24},
+        Mapping{"Range49Half", Half, 49, 24},
+        Mapping{"Range49Top", Max, 49, 48},
+        Mapping{"Range49BelowTop", Max - 1, 49, 48},
         Mapping{"Range1Zero", 0, 1, 0},
         Mapping{"Range1Top", Max, 1, 0},
         Mapping{"Range2Zero", 0, 2, 0},
+        Mapping{"Range2Half", Half, 2, 1},
         Mapping{"Range2Top", Max, 2, 1},
-        Mapping{"Range6Rejected", 3, 6, std::nullopt},
-        Mapping{"Range6FirstAccepted", 4, 6, 4},
+        Mapping{"Range6Zero", 0, 6, std::nullopt},
+        Mapping{"Range6HalfRejected", Half, 6, std::nullopt},
+        Mapping{"Range6One", 1, 6, 0},
+        Mapping{"Range6Top", Max, 6, 5},
         Mapping{"PowerOfTwoTakesAll", 0, 1 << 30, 0},
         Mapping{"PowerOfTwoTop", Max, 1 << 30, (1 << 30) - 1},
-        Mapping{"IntMaxRejected", 3, INT_MAX, std::nullopt},
-        Mapping{"IntMaxFirstAccepted", 4, INT_MAX, 4},
-        Mapping{"IntMaxTop", Max, INT_MAX, 3},
+        Mapping{"IntMaxZero", 0, INT_MAX, std::nullopt},
+        Mapping{"IntMaxRejected", 13835058053134680063ULL, INT_MAX, std::nullopt},
+        Mapping{"IntMaxTop", Max, INT_MAX, INT_MAX - 1},
         Mapping{"RangeZeroGivesZero", 12345, 0, 0},
         Mapping{"RangeNegativeGivesZero", Max, -5, 0}),
     [](const auto& info) { return std::string(info.param.Name); });
