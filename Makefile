@@ -30,5 +30,9 @@ test: deps-test build
 bench: deps-test build
 	@bench/run-bench $(BUILD_DIR)
 
+# The long random event run: 100,000 events at the real window.
+soak: deps-test build
+	QT_QPA_PLATFORM=offscreen VARNIKEL_EVENTS=100000 $(BUILD_DIR)/tests/ui/eventrun_test
+
 clean:
 	rm -rf $(BUILD_DIR)
