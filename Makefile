@@ -1,13 +1,14 @@
 # `make run` builds and starts the program; `make test` builds and runs every
 # test. Both install what they need first (scripts/install-deps).
 BUILD_DIR ?= build
+SANITIZE_DIR ?= build-asan
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 ifeq ($(CI),true)
 CMAKE_FLAGS += -DVARNIKEL_WERROR=ON
 endif
 
-.PHONY: all build run test bench soak deps-build deps-run deps-test clean
+.PHONY: all build run test test-sanitized bench soak deps-build deps-run deps-test clean
 
 all: build
 
@@ -24,8 +25,18 @@ run: deps-run $(BUILD_DIR)/build.ninja
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target varnikel
 	@scripts/run-program $(BUILD_DIR)/app/varnikel
 
+# The suite twice: as built for users, then with AddressSanitizer,
+# UndefinedBehaviorSanitizer and LeakSanitizer (clang), where the fuzzer
+# runs too. Any sanitizer report fails its test.
 test: deps-test build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory test-sanitized
+
+test-sanitized: deps-test
+	@[ -f $(SANITIZE_DIR)/build.ninja ] || cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+	  -DCMAKE_CXX_COMPILER=clang++ -DVARNIKEL_SANITIZE=ON -DVARNIKEL_FUZZ=ON -DVARNIKEL_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
 
 bench: deps-test build
 	@bench/run-bench $(BUILD_DIR)
@@ -35,4 +46,4 @@ soak: deps-test build
 	QT_QPA_PLATFORM=offscreen VARNIKEL_EVENTS=100000 $(BUILD_DIR)/tests/ui/eventrun_test
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)

@@ -22,6 +22,10 @@ trap cleanup EXIT
 
 fail() {
   echo "FAIL ($check): $*" >&2
+  if [ -s "$work/err" ]; then
+    echo "--- the program's standard error:" >&2
+    cat "$work/err" >&2
+  fi
   exit 1
 }
 

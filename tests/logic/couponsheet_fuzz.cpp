@@ -1,0 +1,178 @@
+// libFuzzer target: the input becomes a run of Toggle, ClearAll and
+// FillRandom calls, grids and numbers out of range among them, with the
+// fill's random source fed from the input too (out-of-range draws and
+// endless repeats among them). After every call the sheet is compared with
+// a reference model of the rules, and every invariant is checked.
+
+#include <array>
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "logic/couponsheet.h"
+
+namespace {
+
+class TInput {
+public:
+    TInput(const std::uint8_t* data, std::size_t size) : FData(data), FSize(size) {}
+    [[nodiscard]] bool Empty() const { return FNext >= FSize; }
+    std::uint8_t Byte() { return Empty() ? 0 : FData[FNext++]; }
+
+private:
+    const std::uint8_t* FData;
+    std::size_t FSize;
+    std::size_t FNext = 0;
+};
+
+// Draws come from the input while it lasts, then count upwards, so every
+// fill ends. Each draw and reseed is written down for the model.
+class TFuzzSource final : public TRandomSource {
+public:
+    explicit TFuzzSource(TInput& input) : FInput(input) {}
+
+    int Draw(int range) override
+    {
+        int value = 0;
+        if (!FInput.Empty())
+            value = static_cast<std::int8_t>(FInput.Byte()); // -128..127: many outside 0..48
+        else
+            value = static_cast<int>(FCounter++ % static_cast<unsigned>(range));
+        Draws.push_back(value);
+        Calls.push_back(range);
+        return value;
+    }
+    void Reseed() override
+    {
+        ++Reseeds;
+        Calls.push_back(0);
+    }
+
+    std::vector<int> Draws;
+    std::vector<int> Calls; // 0 for a reseed, else the range asked for
+    int Reseeds = 0;
+
+private:
+    TInput& FInput;
+    unsigned FCounter = 0;
+};
+
+struct TModel {
+    std::array<std::array<bool, NumbersPerGrid + 1>, GridCount + 1> Marked{};
+    std::array<int, GridCount + 1> Counts{};
+};
+
+void Check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+int Grid(TInput& input)
+{
+    const std::uint8_t b = input.Byte();
+    if (b < 224)
+        return 1 + b % GridCount;
+    constexpr std::array<int, 8> outside{0, 9, -1, 10, INT_MIN, INT_MAX, -8, 255};
+    return outside[b % outside.size()];
+}
+
+int Number(TInput& input)
+{
+    const std::uint8_t b = input.Byte();
+    if (b < 224)
+        return 1 + b % NumbersPerGrid;
+    constexpr std::array<int, 8> outside{0, 50, -1, 98, INT_MIN, INT_MAX, -49, 51};
+    return outside[b % outside.size()];
+}
+
+void Compare(const TCouponSheet& sheet, const TModel& model)
+{
+    for (int g = 1; g <= GridCount; ++g) {
+        int marked = 0;
+        for (int n = 1; n <= NumbersPerGrid; ++n) {
+            Check(sheet.IsSelected(g, n) == model.Marked[g][n]);
+            marked += model.Marked[g][n] ? 1 : 0;
+        }
+        Check(sheet.Count(g) == model.Counts[g]);
+        Check(marked == model.Counts[g]);
+        Check(model.Counts[g] >= 0 && model.Counts[g] <= PicksPerGrid);
+    }
+    for (int g : {0, 9, -1, INT_MIN, INT_MAX})
+        Check(sheet.Count(g) == 0);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    TInput input(data, size);
+    auto owned = std::make_unique<TFuzzSource>(input);
+    TFuzzSource& source = *owned;
+    TCouponSheet sheet(std::move(owned));
+    TModel model;
+
+    for (int step = 0; step < 2000 && !input.Empty(); ++step) {
+        switch (input.Byte() % 8) {
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+        case 4: {
+            const int g = Grid(input);
+            const int n = Number(input);
+            const bool inRange = g >= 1 && g <= GridCount && n >= 1 && n <= NumbersPerGrid;
+            TToggleResult expected = TToggleResult::trRefused;
+            if (inRange && model.Marked[g][n]) {
+                model.Marked[g][n] = false;
+                --model.Counts[g];
+                expected = TToggleResult::trDeselected;
+            } else if (inRange && model.Counts[g] < PicksPerGrid) {
+                model.Marked[g][n] = true;
+                ++model.Counts[g];
+                expected = TToggleResult::trSelected;
+            }
+            Check(sheet.Toggle(g, n) == expected);
+            break;
+        }
+        case 5:
+            sheet.ClearAll();
+            model = TModel{};
+            break;
+        default: {
+            source.Draws.clear();
+            source.Calls.clear();
+            const int reseeds = source.Reseeds;
+            sheet.FillRandom();
+            // One reseed, before any draw; every draw over 49 numbers.
+            Check(source.Reseeds == reseeds + 1);
+            Check(!source.Calls.empty() && source.Calls.front() == 0);
+            for (std::size_t i = 1; i < source.Calls.size(); ++i)
+                Check(source.Calls[i] == NumbersPerGrid);
+            // The rule replayed on the same draws: grids in order, a draw
+            // outside 0..48 or already in its grid discarded.
+            model = TModel{};
+            std::size_t next = 0;
+            for (int g = 1; g <= GridCount; ++g) {
+                int picked = 0;
+                while (picked < PicksPerGrid) {
+                    Check(next < source.Draws.size());
+                    const int n = source.Draws[next++] + 1;
+                    if (n < 1 || n > NumbersPerGrid || model.Marked[g][n])
+                        continue;
+                    model.Marked[g][n] = true;
+                    ++picked;
+                }
+                model.Counts[g] = PicksPerGrid;
+            }
+            Check(next == source.Draws.size());
+            break;
+        }
+        }
+        Compare(sheet, model);
+    }
+    return 0;
+}
