@@ -8,7 +8,7 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DVARNIKEL_WERROR=ON
 endif
 
-.PHONY: all build run test test-sanitized bench soak deps-build deps-run deps-test clean
+.PHONY: all build run test test-sanitized lint bench soak deps-build deps-run deps-test clean
 
 all: build
 
@@ -29,8 +29,13 @@ run: deps-run $(BUILD_DIR)/build.ninja
 # UndefinedBehaviorSanitizer and LeakSanitizer (clang), where the fuzzer
 # runs too. Any sanitizer report fails its test.
 test: deps-test build
+	@scripts/lint $(BUILD_DIR)
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory test-sanitized
+
+# clang-format and clang-tidy over the project's own code.
+lint: deps-test build
+	@scripts/lint $(BUILD_DIR)
 
 test-sanitized: deps-test
 	@[ -f $(SANITIZE_DIR)/build.ninja ] || cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug \

@@ -7,8 +7,9 @@
 
 QWidget* MakeFloorWindow()
 {
-    auto* window = new QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                            | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    auto* window = new QWidget(nullptr,
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowCloseButtonHint);
     window->setWindowTitle(QStringLiteral("Floor"));
     window->setFixedSize(600, 322);
     auto* button = new QPushButton(QStringLiteral("Rastgele"), window);

@@ -164,10 +164,9 @@ private:
 
     TPainted Painted(xcb_window_t window)
     {
-        TReply<xcb_get_image_reply_t> image(xcb_get_image_reply(FConnection,
-                                                xcb_get_image(FConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0,
-                                                    Width, Height, ~0U),
-                                                nullptr),
+        TReply<xcb_get_image_reply_t> image(
+            xcb_get_image_reply(FConnection,
+                xcb_get_image(FConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, Width, Height, ~0U), nullptr),
             &std::free);
         if (!image || image->depth < 24)
             return TPainted::NotViewable;
@@ -247,7 +246,7 @@ int main(int argc, char* argv[])
         Quantile(cpuRatio, 0.5), "at most 1.20x the floor");
     PrintRow("start-up: peak resident memory", Summarise(peak[0]), "MiB", Quantile(peak[1], 0.5),
         Quantile(peakRatio, 0.5), "at most 1.05x the floor");
-    std::printf("(%d pairs after a warm-up; the unpainted colour was seen in %d of %d runs)\n", pairs, sawSentinel,
-        2 * pairs);
+    std::printf(
+        "(%d pairs after a warm-up; the unpainted colour was seen in %d of %d runs)\n", pairs, sawSentinel, 2 * pairs);
     return 0;
 }

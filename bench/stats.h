@@ -34,6 +34,6 @@ inline TStats Summarise(const std::vector<double>& samples)
 inline void PrintRow(const std::string& figure, const TStats& stats, const std::string& unit, double floor,
     double ratio, const std::string& target)
 {
-    std::printf("%-38s %11.3f %9.3f %-3s %11.3f %8.2fx  %s\n", figure.c_str(), stats.Median, stats.Spread,
-        unit.c_str(), floor, ratio, target.c_str());
+    std::printf("%-38s %11.3f %9.3f %-3s %11.3f %8.2fx  %s\n", figure.c_str(), stats.Median, stats.Spread, unit.c_str(),
+        floor, ratio, target.c_str());
 }

@@ -2,13 +2,11 @@
 
 #include <utility>
 
-TCouponSheet::TCouponSheet()
-    : TCouponSheet(std::make_unique<TDefaultRandomSource>())
+TCouponSheet::TCouponSheet() : TCouponSheet(std::make_unique<TDefaultRandomSource>())
 {
 }
 
-TCouponSheet::TCouponSheet(std::unique_ptr<TRandomSource> source)
-    : FSource(std::move(source))
+TCouponSheet::TCouponSheet(std::unique_ptr<TRandomSource> source) : FSource(std::move(source))
 {
 }
 

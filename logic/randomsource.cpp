@@ -84,8 +84,7 @@ int TDefaultRandomSource::Draw(int range)
 void TDefaultRandomSource::Reseed()
 {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
-    auto seed = static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+    auto seed = static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
     // Two presses within one tick of the clock, or a clock set back, must
     // still not replay an earlier fill.
     if (seed <= FLastSeed)

@@ -4,8 +4,7 @@
 
 #include <QPainter>
 
-TBevel::TBevel(QWidget* parent)
-    : QWidget(parent)
+TBevel::TBevel(QWidget* parent) : QWidget(parent)
 {
 }
 

@@ -34,6 +34,6 @@ QFont SansSerifFont(int pixelHeight)
 
 QFont SerifFont(int pixelHeight)
 {
-    return Font({QStringLiteral("MS Serif"), QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")},
-        pixelHeight);
+    return Font(
+        {QStringLiteral("MS Serif"), QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")}, pixelHeight);
 }

@@ -73,8 +73,9 @@ int CaptionNumber(const QString& caption)
 }
 
 TForm1::TForm1(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    : QWidget(parent,
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Varnikel v1.0 - 1998"));
@@ -155,8 +156,8 @@ bool TForm1::FormCreate()
         const QByteArray data = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         QPixmap picture;
         if (!PictureIntact(data, check) || !picture.loadFromData(data, "PNG")) {
-            std::fprintf(stderr, "varnikel: the picture of %s (%s) is damaged or missing\n", check.Control,
-                check.Resource);
+            std::fprintf(
+                stderr, "varnikel: the picture of %s (%s) is damaged or missing\n", check.Control, check.Resource);
             return false;
         }
         image->SetPicture(picture);

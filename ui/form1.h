@@ -68,7 +68,7 @@ private:
     TImage* Image2 = nullptr;
     TPanel* Panel9 = nullptr;
     TImage* Image1 = nullptr;
-    std::vector<TPanel*> FGridPanels;       // Panel1 .. Panel8
+    std::vector<TPanel*> FGridPanels;          // Panel1 .. Panel8
     std::vector<TSpeedButton*> FNumberButtons; // SpeedButton1 .. SpeedButton392
     TRxDice* RxDice1 = nullptr;
     TButton* Button1 = nullptr;

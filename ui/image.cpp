@@ -2,8 +2,7 @@
 
 #include <QPainter>
 
-TImage::TImage(QWidget* parent)
-    : QWidget(parent)
+TImage::TImage(QWidget* parent) : QWidget(parent)
 {
 }
 

@@ -8,8 +8,7 @@
 #include "ui/frame3d.h"
 #include "ui/speedbutton.h"
 
-TPanel::TPanel(QWidget* parent)
-    : QWidget(parent)
+TPanel::TPanel(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }

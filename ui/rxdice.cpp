@@ -4,8 +4,7 @@
 #include <QStyleOptionFocusRect>
 #include <utility>
 
-TRxDice::TRxDice(QWidget* parent)
-    : QWidget(parent), FSource(std::make_unique<TDefaultRandomSource>())
+TRxDice::TRxDice(QWidget* parent) : QWidget(parent), FSource(std::make_unique<TDefaultRandomSource>())
 {
     FTimer.setInterval(100);
     connect(&FTimer, &QTimer::timeout, this, &TRxDice::Tick);

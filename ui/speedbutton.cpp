@@ -81,8 +81,7 @@ QPixmap RenderFace(const TSpeedButton& button, const QPalette& palette)
 
 } // namespace
 
-TSpeedButton::TSpeedButton(TPanel* panel, const QRect& bounds)
-    : QObject(panel), FBounds(bounds)
+TSpeedButton::TSpeedButton(TPanel* panel, const QRect& bounds) : QObject(panel), FBounds(bounds)
 {
     panel->AddButton(this);
 }
@@ -181,8 +180,8 @@ void TSpeedButton::Paint(QPainter& painter) const
     if (FFace.isNull() || look != FFaceLook) {
         // Buttons with the same caption and look share one rendered face.
         if (FFaceKey.isEmpty())
-            FFaceKey = QStringLiteral("TSpeedButton|") + QString::number(FBounds.width()) + u'x' + QString::number(FBounds.height())
-                + u'|' + FontKey(FFont) + u'|' + FCaption + u'|';
+            FFaceKey = QStringLiteral("TSpeedButton|") + QString::number(FBounds.width()) + u'x'
+                + QString::number(FBounds.height()) + u'|' + FontKey(FFont) + u'|' + FCaption + u'|';
         const QString key = FFaceKey + (look.Pressed ? u'v' : u'^') + QString::number(look.Caption, 16) + u'|'
             + QString::number(look.Face, 16);
         if (!QPixmapCache::find(key, &FFace)) {

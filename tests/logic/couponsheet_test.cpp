@@ -145,7 +145,10 @@ struct OutOfRange {
     int Number;
 };
 
-void PrintTo(const OutOfRange& call, std::ostream* os) { *os << call.Name; }
+void PrintTo(const OutOfRange& call, std::ostream* os)
+{
+    *os << call.Name;
+}
 
 class OutOfRangeCall : public ::testing::TestWithParam<OutOfRange> {};
 
@@ -165,6 +168,7 @@ TEST_P(OutOfRangeCall, IsRefusedAndChangesNothing)
     EXPECT_EQ(sheet.Count(8), 1);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, OutOfRangeCall,
     ::testing::Values(
         OutOfRange{"GridZero", 0, 1},
@@ -177,6 +181,7 @@ INSTANTIATE_TEST_SUITE_P(Table, OutOfRangeCall,
         OutOfRange{"BothFar", INT_MIN, INT_MAX},
         OutOfRange{"BothFarOtherWay", INT_MAX, INT_MIN}),
     [](const auto& info) { return std::string(info.param.Name); });
+// clang-format on
 
 TEST(CouponSheet, CountOfGridOutOfRangeIsZero)
 {

@@ -11,7 +11,7 @@
 
 namespace {
 
-using SheetBits = std::bitset<GridCount * NumbersPerGrid>;
+using SheetBits = std::bitset<std::size_t{GridCount} * NumbersPerGrid>;
 
 SheetBits Bits(const TCouponSheet& sheet)
 {
@@ -38,7 +38,10 @@ struct Start {
     std::function<void(TCouponSheet&)> Prepare;
 };
 
-void PrintTo(const Start& start, std::ostream* os) { *os << start.Name; }
+void PrintTo(const Start& start, std::ostream* os)
+{
+    *os << start.Name;
+}
 
 class FillFrom : public ::testing::TestWithParam<Start> {};
 
@@ -50,6 +53,7 @@ TEST_P(FillFrom, LeavesSixInEveryGrid)
     ExpectFilledShape(sheet);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, FillFrom,
     ::testing::Values(
         Start{"EmptySheet", [](TCouponSheet&) {}},
@@ -67,6 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Table, FillFrom,
             }},
         Start{"AfterAnotherFill", [](TCouponSheet& s) { s.FillRandom(); }}),
     [](const auto& info) { return std::string(info.param.Name); });
+// clang-format on
 
 // Draws 0..5 for every grid give numbers 1..6; a script offset per grid
 // tells the grids apart.
@@ -99,7 +104,7 @@ TEST(FillRandomScripted, ReseedsOnceThenDrawsGridsInOrder)
     sheet.FillRandom();
 
     std::vector<std::string> expected{"reseed"};
-    expected.insert(expected.end(), GridCount * PicksPerGrid, "draw 49");
+    expected.insert(expected.end(), std::size_t{GridCount} * PicksPerGrid, "draw 49");
     EXPECT_EQ(log->Calls, expected);
 
     // Grid g took the g-th run of six draws: numbers 6(g-1)+1 .. 6g.

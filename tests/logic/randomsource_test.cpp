@@ -19,7 +19,10 @@ struct Mapping {
     std::optional<int> Expected;
 };
 
-void PrintTo(const Mapping& m, std::ostream* os) { *os << m.Name; }
+void PrintTo(const Mapping& m, std::ostream* os)
+{
+    *os << m.Name;
+}
 
 class BoundedDrawCase : public ::testing::TestWithParam<Mapping> {};
 
@@ -32,6 +35,7 @@ TEST_P(BoundedDrawCase, MapsEngineOutput)
     EXPECT_EQ(BoundedDraw(m.Raw, m.Range), m.Expected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, BoundedDrawCase,
     ::testing::Values(
         Mapping{"Range49Zero", 0, 49, std::nullopt},
@@ -58,6 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Table, BoundedDrawCase,
         Mapping{"RangeZeroGivesZero", 12345, 0, 0},
         Mapping{"RangeNegativeGivesZero", Max, -5, 0}),
     [](const auto& info) { return std::string(info.param.Name); });
+// clang-format on
 
 TEST(SplitMix64, MatchesReferenceOutputs)
 {

@@ -19,7 +19,8 @@ public:
     };
 
     TScriptedSource(std::vector<int> script, std::shared_ptr<TLog> log)
-        : FScript(std::move(script)), FLog(std::move(log))
+        : FScript(std::move(script)),
+          FLog(std::move(log))
     {
     }
 

@@ -72,8 +72,8 @@ private slots:
 
 void TestEventRun::randomEventsKeepWindowAndSheetTrue()
 {
-    const int events = qEnvironmentVariableIsSet("VARNIKEL_EVENTS") ? qEnvironmentVariableIntValue("VARNIKEL_EVENTS")
-                                                                     : 6000;
+    const int events
+        = qEnvironmentVariableIsSet("VARNIKEL_EVENTS") ? qEnvironmentVariableIntValue("VARNIKEL_EVENTS") : 6000;
     const quint32 seed = qEnvironmentVariableIsSet("VARNIKEL_SEED")
         ? quint32(qEnvironmentVariableIntValue("VARNIKEL_SEED"))
         : QRandomGenerator::global()->generate();
@@ -141,7 +141,8 @@ void TestEventRun::randomEventsKeepWindowAndSheetTrue()
             // Long enough for a pending turn of the die to land.
             QTest::qWait(dice->Interval() + 30);
             if (turnOwed)
-                QVERIFY2(turns.count() == 1 && !dice->Rolling(), where("a fill's turn of the die did not land").constData());
+                QVERIFY2(
+                    turns.count() == 1 && !dice->Rolling(), where("a fill's turn of the die did not land").constData());
             break;
         }
 
@@ -153,27 +154,35 @@ void TestEventRun::randomEventsKeepWindowAndSheetTrue()
                     model.Marked[h][k] = numbers[h][k]->Down();
                     model.Counts[h] += model.Marked[h][k] ? 1 : 0;
                 }
-                QVERIFY2(model.Counts[h] == 6, where(QStringLiteral("grid %1 holds %2 after a fill").arg(h).arg(model.Counts[h])).constData());
+                QVERIFY2(model.Counts[h] == 6,
+                    where(QStringLiteral("grid %1 holds %2 after a fill").arg(h).arg(model.Counts[h])).constData());
             }
             turnOwed = true;
         }
 
         for (const auto& turn : turns) {
-            QVERIFY2(turnOwed, where(QStringLiteral("the die turned to %1 without a fill").arg(turn.at(0).toInt())).constData());
+            QVERIFY2(turnOwed,
+                where(QStringLiteral("the die turned to %1 without a fill").arg(turn.at(0).toInt())).constData());
             turnOwed = false;
         }
         turns.clear();
 
         for (int h = 1; h <= 8; ++h) {
             QVERIFY2(form.Sheet().Count(h) == model.Counts[h] && model.Counts[h] <= 6,
-                where(QStringLiteral("grid %1 counts %2, expected %3").arg(h).arg(form.Sheet().Count(h)).arg(model.Counts[h])).constData());
+                where(QStringLiteral("grid %1 counts %2, expected %3")
+                          .arg(h)
+                          .arg(form.Sheet().Count(h))
+                          .arg(model.Counts[h]))
+                    .constData());
             for (int k = 1; k <= 49; ++k) {
                 const TSpeedButton* button = numbers[h][k];
                 const bool marked = model.Marked[h][k];
                 if (button->Down() != marked || button->LooksPressed() != marked
                     || button->CaptionColor() != (marked ? QColor(255, 0, 0) : QColor(0, 0, 0))
                     || form.Sheet().IsSelected(h, k) != marked)
-                    QFAIL(where(QStringLiteral("%1 does not show %2").arg(button->objectName(), marked ? "marked" : "unmarked")).constData());
+                    QFAIL(where(
+                        QStringLiteral("%1 does not show %2").arg(button->objectName(), marked ? "marked" : "unmarked"))
+                              .constData());
             }
         }
     }

@@ -146,8 +146,8 @@ void TestForm1::controls_data()
     QTest::newRow("Image1") << "Panel9" << QRect(4, 4, 55, 210) << none << QString();
     for (int g = 1; g <= 8; ++g) {
         const QString panel = QStringLiteral("Panel%1").arg(g);
-        QTest::newRow(qPrintable(panel))
-            << "Form1" << QRect(134 * ((g - 1) / 2), 110 * ((g - 1) % 2), 134, 110) << g << QString();
+        QTest::newRow(qPrintable(panel)) << "Form1" << QRect(134 * ((g - 1) / 2), 110 * ((g - 1) % 2), 134, 110) << g
+                                         << QString();
         for (int k = 1; k <= 49; ++k) {
             const QString caption = QString::number(k) + (k < 10 ? " " : "  ");
             QTest::newRow(qPrintable(QStringLiteral("SpeedButton%1").arg(49 * (g - 1) + k)))
@@ -192,7 +192,8 @@ void TestForm1::creationOrder()
     QStringList expected{"Bevel1", "Image2", "Panel9"};
     for (int g = 1; g <= 8; ++g)
         expected << QStringLiteral("Panel%1").arg(g);
-    expected << "RxDice1" << "Button1";
+    expected << "RxDice1"
+             << "Button1";
     QStringList made;
     for (const QObject* child : FForm->children())
         if (child->isWidgetType())

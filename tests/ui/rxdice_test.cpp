@@ -3,7 +3,6 @@
 
 #include "ui/rxdice.h"
 
-
 class TestRxDice : public QObject {
     Q_OBJECT
 
