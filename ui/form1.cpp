@@ -98,6 +98,9 @@ void TForm1::CreateControls()
     Image2 = new TImage(this);
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setGeometry(13, 299, 575, 20);
+    Image2->setAccessibleName(QStringLiteral("Banner"));
+    Image2->setAccessibleDescription(
+        QStringLiteral("Varnikel v1.0, kupon doldurma programı; görüş ve öneri: destek@varnikel.example"));
 
     Panel9 = new TPanel(this);
     Panel9->setObjectName(QStringLiteral("Panel9"));
@@ -106,12 +109,14 @@ void TForm1::CreateControls()
     Image1 = new TImage(Panel9);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(4, 4, 55, 210);
+    Image1->setAccessibleName(QStringLiteral("Varnikel logo"));
 
     const QFont numberFont = SerifFont(11);
     for (int g = 1; g <= GridCount; ++g) {
         auto* panel = new TPanel(this);
         panel->setObjectName(QStringLiteral("Panel%1").arg(g));
         panel->SetTag(g);
+        panel->setAccessibleName(QStringLiteral("Grid %1").arg(g));
         panel->setGeometry(GridWidth * ((g - 1) / 2), GridHeight * ((g - 1) % 2), GridWidth, GridHeight);
         FGridPanels.push_back(panel);
         for (int k = 1; k <= NumbersPerGrid; ++k) {
@@ -141,6 +146,7 @@ void TForm1::CreateControls()
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(81, 222, 519, 72);
     Button1->setFont(SansSerifFont(24));
+    Button1->setAccessibleDescription(QStringLiteral("Fills every grid with six random numbers"));
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
 }
 

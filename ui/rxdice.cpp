@@ -6,6 +6,8 @@
 
 TRxDice::TRxDice(QWidget* parent) : QWidget(parent), FSource(std::make_unique<TDefaultRandomSource>())
 {
+    setAccessibleName(QStringLiteral("Die"));
+    setAccessibleDescription(QStringLiteral("Shows %1").arg(FValue));
     FTimer.setInterval(100);
     connect(&FTimer, &QTimer::timeout, this, &TRxDice::Tick);
 }
@@ -15,6 +17,7 @@ void TRxDice::SetValue(int value)
     if (value < 1 || value > 6 || value == FValue)
         return;
     FValue = value;
+    setAccessibleDescription(QStringLiteral("Shows %1").arg(FValue));
     update();
     emit Change(FValue);
 }

@@ -1,5 +1,6 @@
 #include "ui/speedbutton.h"
 
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPixmap>
@@ -128,6 +129,12 @@ void TSpeedButton::SetDown(bool down)
     FDown = down;
     if (LooksPressed() != looked)
         Repaint();
+    if (QAccessible::isActive()) {
+        QAccessible::State changed;
+        changed.checked = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void TSpeedButton::SetHeld(bool held)

@@ -1,0 +1,189 @@
+// What a screen reader sees of the window, read through QAccessible.
+
+#include <QAccessible>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+
+#include "ui/form1.h"
+#include "ui/panel.h"
+#include "ui/speedbutton.h"
+
+namespace {
+
+// Every state change the window reports, as (object, changed states).
+struct TRecorded {
+    QObject* Object;
+    QAccessible::State Changed;
+};
+std::vector<TRecorded> Recorded;
+
+void Record(QAccessibleEvent* event)
+{
+    if (event->type() == QAccessible::StateChanged)
+        Recorded.push_back({event->object(), static_cast<QAccessibleStateChangeEvent*>(event)->changedStates()});
+}
+
+int CheckedChanges(QObject* object)
+{
+    int changes = 0;
+    for (const auto& recorded : Recorded)
+        changes += recorded.Object == object && recorded.Changed.checked ? 1 : 0;
+    return changes;
+}
+
+} // namespace
+
+class TestAccessibility : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void numberButtonsAreNamedCheckableChildren_data();
+    void numberButtonsAreNamedCheckableChildren();
+    void clickReportsCheckedState();
+    void fillReportsEveryChange();
+    void pressActionClicks();
+    void otherControlsAreNamed();
+
+private:
+    TSpeedButton* Number(int grid, int number) const
+    {
+        return FForm->findChild<TSpeedButton*>(QStringLiteral("SpeedButton%1").arg(49 * (grid - 1) + number));
+    }
+
+    std::unique_ptr<TForm1> FForm;
+};
+
+void TestAccessibility::initTestCase()
+{
+    // Events reach handlers only while the platform's accessibility is on,
+    // which outside a desktop session only the platform can switch.
+    QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
+    if (!platform)
+        QSKIP("this platform has no accessibility");
+    platform->setActive(true);
+    QAccessible::installUpdateHandler(Record);
+}
+
+void TestAccessibility::init()
+{
+    FForm = std::make_unique<TForm1>();
+    FForm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
+    Recorded.clear();
+}
+
+void TestAccessibility::cleanup()
+{
+    FForm.reset();
+}
+
+void TestAccessibility::numberButtonsAreNamedCheckableChildren_data()
+{
+    QTest::addColumn<int>("grid");
+    QTest::addColumn<int>("number");
+    QTest::newRow("first") << 1 << 1;
+    QTest::newRow("grid 3, 17") << 3 << 17;
+    QTest::newRow("one digit in the last grid") << 8 << 9;
+    QTest::newRow("last") << 8 << 49;
+}
+
+void TestAccessibility::numberButtonsAreNamedCheckableChildren()
+{
+    QFETCH(int, grid);
+    QFETCH(int, number);
+    TSpeedButton* button = Number(grid, number);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(button);
+    QVERIFY(iface && iface->isValid());
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Grid %1, number %2").arg(grid).arg(number));
+    QCOMPARE(iface->role(), QAccessible::Button);
+    QVERIFY(iface->state().checkable);
+    QVERIFY(!iface->state().checked);
+    QVERIFY2(!iface->state().focusable, "number buttons take no keyboard focus");
+    QCOMPARE(iface->rect().size(), QSize(14, 17));
+    QCOMPARE(iface->rect().topLeft(), button->Panel()->mapToGlobal(button->BoundsRect().topLeft()));
+
+    QAccessibleInterface* panel = iface->parent();
+    QVERIFY(panel);
+    QCOMPARE(panel->object(), button->Panel());
+    QCOMPARE(panel->text(QAccessible::Name), QStringLiteral("Grid %1").arg(grid));
+    QCOMPARE(panel->childCount(), 49);
+    QCOMPARE(panel->child(number - 1)->object(), button);
+    QCOMPARE(panel->indexOfChild(iface), number - 1);
+    const QPoint centre = button->Panel()->mapToGlobal(button->BoundsRect().center());
+    QCOMPARE(panel->childAt(centre.x(), centre.y()), iface);
+}
+
+void TestAccessibility::clickReportsCheckedState()
+{
+    TSpeedButton* button = Number(3, 17);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(button);
+    QTest::mouseClick(button->Panel(), Qt::LeftButton, {}, button->BoundsRect().center());
+    QVERIFY(iface->state().checked);
+    QCOMPARE(CheckedChanges(button), 1);
+    QTest::mouseClick(button->Panel(), Qt::LeftButton, {}, button->BoundsRect().center());
+    QVERIFY(!iface->state().checked);
+    QCOMPARE(CheckedChanges(button), 2);
+    QCOMPARE(int(Recorded.size()), 2);
+}
+
+void TestAccessibility::fillReportsEveryChange()
+{
+    for (int n : {1, 2})
+        QTest::mouseClick(Number(5, n)->Panel(), Qt::LeftButton, {}, Number(5, n)->BoundsRect().center());
+    Recorded.clear();
+    FForm->Button1Click();
+    int checked = 0;
+    for (int g = 1; g <= 8; ++g)
+        for (int n = 1; n <= 49; ++n) {
+            TSpeedButton* button = Number(g, n);
+            const bool selected = FForm->Sheet().IsSelected(g, n);
+            QCOMPARE(QAccessible::queryAccessibleInterface(button)->state().checked, selected);
+            checked += selected ? 1 : 0;
+            // Reported exactly when the look changed: marked now, or marked
+            // by hand before the fill and not drawn.
+            const bool before = g == 5 && (n == 1 || n == 2);
+            QCOMPARE(CheckedChanges(button), selected != before ? 1 : 0);
+        }
+    QCOMPARE(checked, 48);
+}
+
+void TestAccessibility::pressActionClicks()
+{
+    TSpeedButton* button = Number(7, 33);
+    QAccessibleActionInterface* action = QAccessible::queryAccessibleInterface(button)->actionInterface();
+    QVERIFY(action);
+    QVERIFY(action->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    action->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY(FForm->Sheet().IsSelected(7, 33));
+    QVERIFY(button->Down());
+}
+
+void TestAccessibility::otherControlsAreNamed()
+{
+    auto* button1 = FForm->findChild<QPushButton*>(QStringLiteral("Button1"));
+    QAccessibleInterface* fill = QAccessible::queryAccessibleInterface(button1);
+    QCOMPARE(fill->text(QAccessible::Name), QStringLiteral("Rastgele"));
+    QVERIFY(!fill->text(QAccessible::Description).isEmpty());
+    QVERIFY(fill->state().focusable);
+
+    QAccessibleInterface* die = QAccessible::queryAccessibleInterface(FForm->findChild<QWidget*>("RxDice1"));
+    QCOMPARE(die->text(QAccessible::Name), QStringLiteral("Die"));
+    QCOMPARE(die->text(QAccessible::Description), QStringLiteral("Shows 4"));
+
+    for (const char* name : {"Image1", "Image2"}) {
+        QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(FForm->findChild<QWidget*>(name));
+        QCOMPARE(picture->role(), QAccessible::Graphic);
+        QVERIFY2(!picture->text(QAccessible::Name).isEmpty(), name);
+    }
+}
+
+QTEST_MAIN(TestAccessibility)
+#include "accessibility_test.moc"
