@@ -8,7 +8,7 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DVARNIKEL_WERROR=ON
 endif
 
-.PHONY: all build run test test-sanitized lint bench soak deps-build deps-run deps-test clean
+.PHONY: all build run test test-sanitized lint bench soak package deps-build deps-run deps-test clean
 
 all: build
 
@@ -45,6 +45,10 @@ test-sanitized: deps-test
 
 bench: deps-test build
 	@bench/run-bench $(BUILD_DIR)
+
+# A Debian package of the installed program, in $(BUILD_DIR)/package/.
+package: deps-test build
+	cpack --config $(BUILD_DIR)/CPackConfig.cmake -B $(BUILD_DIR)/package
 
 # The long random event run: 100,000 events at the real window.
 soak: deps-test build

@@ -125,6 +125,27 @@ QImage DieFace(int value)
     return image;
 }
 
+// The application icon: the logo's three balls on its blue, in a rounded
+// square; the same picture as icons/varnikel.svg, drawn at `size` pixels.
+QImage Icon(int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 64.0, size / 64.0);
+    QLinearGradient sky(0, 0, 0, 64);
+    sky.setColorAt(0, QColor(16, 40, 120));
+    sky.setColorAt(1, QColor(40, 110, 200));
+    p.setPen(QPen(QColor(10, 25, 80), 1));
+    p.setBrush(sky);
+    p.drawRoundedRect(QRectF(2.5, 2.5, 59, 59), 12, 12);
+    Ball(p, QPointF(21, 22), 13, QColor(220, 40, 40), 6);
+    Ball(p, QPointF(43, 22), 13, QColor(250, 190, 20), 49);
+    Ball(p, QPointF(32, 43), 13, QColor(40, 170, 70), 17);
+    return image;
+}
+
 bool Save(const QImage& image, const QDir& dir, const QString& name)
 {
     const QString path = dir.filePath(name);
@@ -149,5 +170,7 @@ int main(int argc, char* argv[])
     bool ok = Save(Logo(), dir, QStringLiteral("logo.png")) && Save(Banner(), dir, QStringLiteral("banner.png"));
     for (int face = 1; face <= 6 && ok; ++face)
         ok = Save(DieFace(face), dir, QStringLiteral("die%1.png").arg(face));
+    for (int size : {48, 64, 128, 256})
+        ok = ok && Save(Icon(size), dir, QStringLiteral("icons/varnikel-%1.png").arg(size));
     return ok ? 0 : 1;
 }

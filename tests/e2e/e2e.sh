@@ -3,6 +3,7 @@
 # real window manager (openbox), driven by xdotool and wmctrl.
 #   e2e.sh window|click|keyboard|close <program>
 #   e2e.sh tampered <program built with a damaged logo>
+#   e2e.sh packaged <build folder>   the Debian package, unpacked and started
 set -uo pipefail
 
 check=$1
@@ -153,6 +154,27 @@ close)
   wait "$program_pid"
   status=$?
   [ "$status" = 0 ] || fail "exit status $status after closing"
+  ;;
+packaged)
+  # $program is the build folder here: package it, unpack it, start it.
+  build=$program
+  cpack --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 ||
+    fail "cpack failed: $(tail -n 20 "$work/cpack.log")"
+  deb=$(ls "$work"/package/*.deb 2>/dev/null | head -n1)
+  [ -n "$deb" ] || fail "cpack made no .deb"
+  depends=$(dpkg-deb -f "$deb" Depends)
+  grep -q 'libqt6widgets6' <<<"$depends" && grep -q 'libc6' <<<"$depends" ||
+    fail "dependencies not worked out from the binary: '$depends'"
+  dpkg-deb -x "$deb" "$work/root"
+  id=org.example.Varnikel
+  for file in usr/bin/varnikel usr/share/applications/$id.desktop usr/share/metainfo/$id.metainfo.xml \
+    usr/share/icons/hicolor/48x48/apps/$id.png usr/share/icons/hicolor/64x64/apps/$id.png \
+    usr/share/icons/hicolor/128x128/apps/$id.png usr/share/icons/hicolor/256x256/apps/$id.png \
+    usr/share/icons/hicolor/scalable/apps/$id.svg; do
+    [ -f "$work/root/$file" ] || fail "the package lacks $file"
+  done
+  program=$work/root/usr/bin/varnikel
+  start_program
   ;;
 tampered)
   # Every window the window manager ever manages shows up in the client list.

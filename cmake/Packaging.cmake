@@ -1,0 +1,17 @@
+# `make package`: a Debian package of what `cmake --install` places, its
+# dependencies worked out from the executable by dpkg-shlibdeps.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME varnikel)
+set(CPACK_PACKAGE_VENDOR "Varnikel developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "fills in six-from-forty-nine lottery coupons")
+set(CPACK_PACKAGE_DESCRIPTION
+  "Varnikel shows a coupon sheet of eight grids of the numbers 1 to 49; mark up\n to six numbers in each grid by clicking, or fill every grid at random.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Varnikel developers <dev@varnikel.example>")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_STRIP_FILES ON)
+# Not a library dependency, but the faces the window's captions were drawn for.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation")
+include(CPack)

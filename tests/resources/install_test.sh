@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch prefix and checks what a desktop reads
+# there with the freedesktop and AppStream validators.
+#   install_test.sh <build folder>
+set -euo pipefail
+build=$1
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$build" --prefix "$prefix" >/dev/null
+id=org.example.Varnikel
+fail() { echo "FAIL (install): $*" >&2; exit 1; }
+
+[ -x "$prefix/bin/varnikel" ] || fail "no executable in bin/"
+desktop=$prefix/share/applications/$id.desktop
+metainfo=$prefix/share/metainfo/$id.metainfo.xml
+desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the entry"
+appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects the metainfo"
+grep -qx 'Exec=varnikel' "$desktop" || fail "the Exec line is not the bare program"
+grep -qx "Icon=$id" "$desktop" || fail "the entry does not name the icon"
+grep -E '^Categories=.*Game;' "$desktop" | grep -q 'Amusement;' || fail "the categories are not Game and Amusement"
+for size in 48 64 128 256; do
+  icon=$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png
+  [ -f "$icon" ] || fail "no ${size}px icon"
+  [ "$(identify -format '%wx%h' "$icon")" = "${size}x${size}" ] || fail "the ${size}px icon is $(identify -format '%wx%h' "$icon")"
+done
+[ -f "$prefix/share/icons/hicolor/scalable/apps/$id.svg" ] || fail "no scalable icon"
+echo "ok (install)"
