@@ -121,14 +121,19 @@ void TSpeedButton::SetCaptionColor(const QColor& color)
     Repaint();
 }
 
+void TSpeedButton::SetPressedFlag(bool& flag, bool value)
+{
+    const bool looked = LooksPressed();
+    flag = value;
+    if (LooksPressed() != looked)
+        Repaint();
+}
+
 void TSpeedButton::SetDown(bool down)
 {
     if (down == FDown)
         return;
-    const bool looked = LooksPressed();
-    FDown = down;
-    if (LooksPressed() != looked)
-        Repaint();
+    SetPressedFlag(FDown, down);
     if (QAccessible::isActive()) {
         QAccessible::State changed;
         changed.checked = true;
@@ -139,12 +144,8 @@ void TSpeedButton::SetDown(bool down)
 
 void TSpeedButton::SetHeld(bool held)
 {
-    if (held == FHeld)
-        return;
-    const bool looked = LooksPressed();
-    FHeld = held;
-    if (LooksPressed() != looked)
-        Repaint();
+    if (held != FHeld)
+        SetPressedFlag(FHeld, held);
 }
 
 void TSpeedButton::Click()

@@ -59,6 +59,8 @@ signals:
 
 private:
     void Repaint();
+    // Sets FDown or FHeld, repainting only when the look changes with it.
+    void SetPressedFlag(bool& flag, bool value);
     void ForgetFace();
 
     int FTag = 0;

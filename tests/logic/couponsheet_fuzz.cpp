@@ -71,21 +71,14 @@ void Check(bool condition)
         std::abort();
 }
 
-int Grid(TInput& input)
+// Mostly a value in 1..`last`; one byte in eight of the rest picks one of
+// the values just outside or far outside that range.
+int InOrOut(TInput& input, int last)
 {
     const std::uint8_t b = input.Byte();
     if (b < 224)
-        return 1 + b % GridCount;
-    constexpr std::array<int, 8> outside{0, 9, -1, 10, INT_MIN, INT_MAX, -8, 255};
-    return outside[b % outside.size()];
-}
-
-int Number(TInput& input)
-{
-    const std::uint8_t b = input.Byte();
-    if (b < 224)
-        return 1 + b % NumbersPerGrid;
-    constexpr std::array<int, 8> outside{0, 50, -1, 98, INT_MIN, INT_MAX, -49, 51};
+        return 1 + b % last;
+    const std::array<int, 8> outside{0, last + 1, -1, 2 * last, INT_MIN, INT_MAX, -last, 255};
     return outside[b % outside.size()];
 }
 
@@ -122,8 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 2:
         case 3:
         case 4: {
-            const int g = Grid(input);
-            const int n = Number(input);
+            const int g = InOrOut(input, GridCount);
+            const int n = InOrOut(input, NumbersPerGrid);
             const bool inRange = g >= 1 && g <= GridCount && n >= 1 && n <= NumbersPerGrid;
             TToggleResult expected = TToggleResult::trRefused;
             if (inRange && model.Marked[g][n]) {
