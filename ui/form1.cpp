@@ -1,7 +1,6 @@
 #include "ui/form1.h"
 
 #include <QCryptographicHash>
-#include <QFile>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QScreen>
@@ -12,6 +11,7 @@
 #include "ui/fonts.h"
 #include "ui/image.h"
 #include "ui/panel.h"
+#include "ui/png.h"
 #include "ui/rxdice.h"
 #include "ui/speedbutton.h"
 
@@ -158,10 +158,9 @@ bool TForm1::PictureIntact(const QByteArray& data, const TPictureCheck& check)
 bool TForm1::FormCreate()
 {
     for (const auto& [check, image] : {std::pair{LogoCheck, Image1}, std::pair{BannerCheck, Image2}}) {
-        QFile file(QString::fromLatin1(check.Resource));
-        const QByteArray data = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        QPixmap picture;
-        if (!PictureIntact(data, check) || !picture.loadFromData(data, "PNG")) {
+        const QByteArray data = ReadFile(QString::fromLatin1(check.Resource));
+        const QPixmap picture = PictureIntact(data, check) ? DecodePng(data) : QPixmap();
+        if (picture.isNull()) {
             std::fprintf(
                 stderr, "varnikel: the picture of %s (%s) is damaged or missing\n", check.Control, check.Resource);
             return false;

@@ -4,6 +4,8 @@
 #include <QStyleOptionFocusRect>
 #include <utility>
 
+#include "ui/png.h"
+
 TRxDice::TRxDice(QWidget* parent) : QWidget(parent), FSource(std::make_unique<TDefaultRandomSource>())
 {
     setAccessibleName(QStringLiteral("Die"));
@@ -72,7 +74,7 @@ void TRxDice::paintEvent(QPaintEvent*)
     // A face is loaded when first shown: most runs never need them all.
     QPixmap& face = FFaces[FValue - 1];
     if (face.isNull())
-        face.load(QStringLiteral(":/pictures/die%1.png").arg(FValue));
+        face = DecodePng(ReadFile(QStringLiteral(":/pictures/die%1.png").arg(FValue)));
     painter.drawPixmap(Margin, Margin, face);
     if (FShowFocus && hasFocus()) {
         QStyleOptionFocusRect option;

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+#include <QPixmap>
+#include <QString>
+
+// The picture that `data` holds as PNG; a null pixmap when it holds none.
+// Read by Qt's own PNG reader alone: letting it guess the format would
+// first load every image plugin installed, to ask each whether it knows
+// the data, and that is most of what a first picture costs at start-up.
+[[nodiscard]] QPixmap DecodePng(const QByteArray& data);
+
+// The bytes of the file or resource at `path`; empty when there is none.
+[[nodiscard]] QByteArray ReadFile(const QString& path);
