@@ -180,11 +180,15 @@ void TForm1::CentreOnScreen()
     setGeometry(client);
 }
 
-void TForm1::ShowState(TSpeedButton* button)
+void TForm1::ShowLook(TSpeedButton* button, bool selected)
 {
-    const bool selected = FSheet.IsSelected(button->Tag(), CaptionNumber(button->Caption()));
     button->SetDown(selected);
     button->SetCaptionColor(selected ? SelectedColor : UnselectedColor);
+}
+
+void TForm1::ShowState(TSpeedButton* button)
+{
+    ShowLook(button, FSheet.IsSelected(button->Tag(), CaptionNumber(button->Caption())));
 }
 
 void TForm1::SpeedButton1Click()
@@ -194,14 +198,13 @@ void TForm1::SpeedButton1Click()
         return;
     switch (FSheet.Toggle(button->Tag(), CaptionNumber(button->Caption()))) {
     case TToggleResult::trSelected:
-        button->SetCaptionColor(SelectedColor);
-        button->SetDown(true);
+        ShowLook(button, true);
         break;
     case TToggleResult::trDeselected:
-        button->SetCaptionColor(UnselectedColor);
-        button->SetDown(false);
+        ShowLook(button, false);
         break;
     case TToggleResult::trRefused:
+        // The press already let the button up again; it stays as it was.
         break;
     }
 }

@@ -35,9 +35,6 @@ public:
 
     [[nodiscard]] const TCouponSheet& Sheet() const { return FSheet; }
 
-    // Places the window's client area in the middle of its screen.
-    void CentreOnScreen();
-
     struct TPictureCheck {
         const char* Control;  // the control that shows the picture
         const char* Resource; // where the picture is embedded
@@ -59,6 +56,11 @@ private:
     // shows them, and says on standard error which one is not.
     bool FormCreate();
     void CreateControls();
+    // Places the window's client area in the middle of its screen.
+    void CentreOnScreen();
+    // Selected: pressed in with a red caption; otherwise raised and black.
+    static void ShowLook(TSpeedButton* button, bool selected);
+    // The look of the sheet's state for the button's grid and number.
     void ShowState(TSpeedButton* button);
 
     TCouponSheet FSheet;

@@ -20,9 +20,12 @@ constexpr int BevelWidth = 2;
 // narrowing the drawing costs no second load of the face.
 qreal DigitScale(const QFont& font, int faceWidth)
 {
-    static QFont last;
+    // Kept for the process's life and never destroyed, so that no font
+    // outlives the application's font cache at exit.
+    static QFont& last = *new QFont;
+    static int lastWidth = -1;
     static qreal scale = 0;
-    if (scale > 0 && font == last)
+    if (faceWidth == lastWidth && font == last)
         return scale;
     const QFontMetrics metrics(font);
     // The widest pair's ink: two of the widest advances, plus whatever a
@@ -38,6 +41,7 @@ qreal DigitScale(const QFont& font, int faceWidth)
     }
     const int needed = 2 * widest + overLeft + overRight;
     last = font;
+    lastWidth = faceWidth;
     scale = needed > faceWidth ? qreal(faceWidth) / needed : 1.0;
     return scale;
 }
@@ -170,7 +174,7 @@ namespace {
 // window share one font, so the last answer is kept.
 const QString& FontKey(const QFont& font)
 {
-    static QFont last;
+    static QFont& last = *new QFont; // never destroyed, as in DigitScale
     static QString key = last.key();
     if (!(font == last)) {
         last = font;
