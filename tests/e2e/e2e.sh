@@ -59,6 +59,16 @@ start_program() {
   sleep 0.5
 }
 
+# Runs "$@" until it succeeds, for up to 15 seconds: a loaded machine may
+# take a while to repaint.
+eventually() {
+  for _ in $(seq 150); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # The window's client area as PNG.
 shot() {
   import -window "$window" "$work/$1.png" 2>/dev/null || fail "cannot take a screenshot"
@@ -124,10 +134,12 @@ click)
   [ -z "$(red_pixels before | cells)" ] || fail "a number shows red before any click"
   read -r cx cy < <(button_centre 5 7)
   xdotool mousemove --window "$window" "$cx" "$cy" click 1
-  sleep 0.3
-  shot after
-  marked=$(red_pixels after | cells)
-  [ "$marked" = "5 7" ] || fail "expected only number 7 of grid 5 red, got: ${marked:-nothing}"
+  only_five_seven() {
+    shot after
+    marked=$(red_pixels after | cells)
+    [ "$marked" = "5 7" ]
+  }
+  eventually only_five_seven || fail "expected only number 7 of grid 5 red, got: ${marked:-nothing}"
   ;;
 keyboard)
   start_program
@@ -135,10 +147,12 @@ keyboard)
   read -r cx cy < <(button_centre 2 30)
   xdotool mousemove --window "$window" "$cx" "$cy" click 1
   xdotool key --clearmodifiers Return
-  sleep 0.3
-  shot filled
-  red_pixels filled | cells >"$work/marked"
-  [ "$(wc -l <"$work/marked")" = 48 ] || fail "expected 48 red numbers after Return, got $(wc -l <"$work/marked")"
+  forty_eight() {
+    shot filled
+    red_pixels filled | cells >"$work/marked"
+    [ "$(wc -l <"$work/marked")" = 48 ]
+  }
+  eventually forty_eight || fail "expected 48 red numbers after Return, got $(wc -l <"$work/marked")"
   for g in 1 2 3 4 5 6 7 8; do
     [ "$(awk -v g="$g" '$1 == g' "$work/marked" | wc -l)" = 6 ] || fail "grid $g does not show six red numbers"
   done
@@ -146,11 +160,8 @@ keyboard)
 close)
   start_program
   wmctrl -i -c "$window"
-  for _ in $(seq 100); do
-    kill -0 "$program_pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  kill -0 "$program_pid" 2>/dev/null && fail "still running after the window manager closed its window"
+  ended() { ! kill -0 "$program_pid" 2>/dev/null || [ "$(ps -o stat= -p "$program_pid")" = Z ]; }
+  eventually ended || fail "still running after the window manager closed its window"
   wait "$program_pid"
   status=$?
   [ "$status" = 0 ] || fail "exit status $status after closing"

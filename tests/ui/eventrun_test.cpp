@@ -141,7 +141,7 @@ void TestEventRun::randomEventsKeepWindowAndSheetTrue()
             // Long enough for a pending turn of the die to land.
             QTest::qWait(dice->Interval() + 30);
             if (turnOwed)
-                QVERIFY2(
+                QTRY_VERIFY2(
                     turns.count() == 1 && !dice->Rolling(), where("a fill's turn of the die did not land").constData());
             break;
         }
