@@ -10,8 +10,8 @@
 
 #include <QPushButton>
 #include <QRandomGenerator>
-#include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -92,7 +92,12 @@ void TestEventRun::randomEventsKeepWindowAndSheetTrue()
             numbers[g][n] = form.findChild<TSpeedButton*>(QStringLiteral("SpeedButton%1").arg(49 * (g - 1) + n));
 
     TModel model;
-    QSignalSpy turns(dice, &TRxDice::Change);
+    // Fills (0) and turns of the die (the face shown) in the order they
+    // happen: one event can hold both, a late turn for an earlier fill
+    // landing before or after a new fill.
+    std::vector<int> happened;
+    connect(button1, &QPushButton::clicked, this, [&] { happened.push_back(0); });
+    connect(dice, &TRxDice::Change, this, [&](int face) { happened.push_back(face); });
     bool turnOwed = false; // a fill has happened since the die last turned
     int index = 0;
     auto where = [&](const QString& what) {
@@ -140,9 +145,7 @@ void TestEventRun::randomEventsKeepWindowAndSheetTrue()
         case TEvent::Wait:
             // Long enough for a pending turn of the die to land.
             QTest::qWait(dice->Interval() + 30);
-            if (turnOwed)
-                QTRY_VERIFY2(
-                    turns.count() == 1 && !dice->Rolling(), where("a fill's turn of the die did not land").constData());
+            QTRY_VERIFY2(!dice->Rolling(), where("the die kept rolling").constData());
             break;
         }
 
@@ -157,15 +160,20 @@ void TestEventRun::randomEventsKeepWindowAndSheetTrue()
                 QVERIFY2(model.Counts[h] == 6,
                     where(QStringLiteral("grid %1 holds %2 after a fill").arg(h).arg(model.Counts[h])).constData());
             }
-            turnOwed = true;
         }
-
-        for (const auto& turn : turns) {
-            QVERIFY2(turnOwed,
-                where(QStringLiteral("the die turned to %1 without a fill").arg(turn.at(0).toInt())).constData());
+        QVERIFY2(std::count(happened.begin(), happened.end(), 0) == (filled ? 1 : 0),
+            where("a fill did not go through Button1's click, or happened unasked").constData());
+        for (int face : happened) {
+            if (face == 0) {
+                turnOwed = true;
+                continue;
+            }
+            QVERIFY2(turnOwed, where(QStringLiteral("the die turned to %1 without a fill").arg(face)).constData());
             turnOwed = false;
         }
-        turns.clear();
+        happened.clear();
+        if (event == TEvent::Wait)
+            QVERIFY2(!turnOwed, where("a fill's turn of the die did not land").constData());
 
         for (int h = 1; h <= 8; ++h) {
             QVERIFY2(form.Sheet().Count(h) == model.Counts[h] && model.Counts[h] <= 6,
@@ -188,7 +196,7 @@ void TestEventRun::randomEventsKeepWindowAndSheetTrue()
     }
     // Whatever fill came last still leaves its one turn.
     if (turnOwed)
-        QTRY_VERIFY2(turns.count() == 1, where("the last fill left the die unturned").constData());
+        QTRY_VERIFY2(!happened.empty(), where("the last fill left the die unturned").constData());
 }
 
 QTEST_MAIN(TestEventRun)
