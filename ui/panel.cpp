@@ -48,12 +48,11 @@ void TPanel::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     const QPalette& colours = palette();
-    QRect face = rect();
-    if (!face.adjusted(2 * BevelWidth, 2 * BevelWidth, -2 * BevelWidth, -2 * BevelWidth).contains(event->rect())) {
-        Frame3D(painter, face, colours.color(QPalette::Light), colours.color(QPalette::Dark), BevelWidth);
-        Frame3D(painter, face, colours.color(QPalette::Dark), colours.color(QPalette::Light), BevelWidth);
-    } else {
-        face.adjust(2 * BevelWidth, 2 * BevelWidth, -2 * BevelWidth, -2 * BevelWidth);
+    const QRect face = rect().adjusted(2 * BevelWidth, 2 * BevelWidth, -2 * BevelWidth, -2 * BevelWidth);
+    if (!face.contains(event->rect())) {
+        QRect ring = rect();
+        Frame3D(painter, ring, colours.color(QPalette::Light), colours.color(QPalette::Dark), BevelWidth);
+        Frame3D(painter, ring, colours.color(QPalette::Dark), colours.color(QPalette::Light), BevelWidth);
     }
     painter.fillRect(face & event->rect(), colours.color(QPalette::Button));
     for (const TSpeedButton* button : FButtons)
