@@ -5,6 +5,7 @@
 #include <QPalette>
 #include <QScreen>
 #include <cstdio>
+#include <utility>
 
 #include "ui/bevel.h"
 #include "ui/button.h"
@@ -44,6 +45,15 @@ QPalette ClassicPalette()
     palette.setColor(QPalette::WindowText, QColor(0, 0, 0));
     palette.setColor(QPalette::ButtonText, QColor(0, 0, 0));
     return palette;
+}
+
+// A control made with `args`, named and placed as the layout says.
+template <class T, class... Args> T* Place(const QString& name, const QRect& geometry, Args&&... args)
+{
+    auto* control = new T(std::forward<Args>(args)...);
+    control->setObjectName(name);
+    control->setGeometry(geometry);
+    return control;
 }
 
 QString NumberCaption(int number)
@@ -91,33 +101,24 @@ TForm1::TForm1(QWidget* parent)
 
 void TForm1::CreateControls()
 {
-    Bevel1 = new TBevel(this);
-    Bevel1->setObjectName(QStringLiteral("Bevel1"));
-    Bevel1->setGeometry(0, 296, 600, 25);
+    Bevel1 = Place<TBevel>("Bevel1", {0, 296, 600, 25}, this);
 
-    Image2 = new TImage(this);
-    Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setGeometry(13, 299, 575, 20);
+    Image2 = Place<TImage>("Image2", {13, 299, 575, 20}, this);
     Image2->setAccessibleName(QStringLiteral("Banner"));
     Image2->setAccessibleDescription(
         QStringLiteral("Varnikel v1.0, kupon doldurma programı; görüş ve öneri: destek@varnikel.example"));
 
-    Panel9 = new TPanel(this);
-    Panel9->setObjectName(QStringLiteral("Panel9"));
-    Panel9->setGeometry(536, 0, 64, 220);
+    Panel9 = Place<TPanel>("Panel9", {536, 0, 64, 220}, this);
 
-    Image1 = new TImage(Panel9);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(4, 4, 55, 210);
+    Image1 = Place<TImage>("Image1", {4, 4, 55, 210}, Panel9);
     Image1->setAccessibleName(QStringLiteral("Varnikel logo"));
 
     const QFont numberFont = SerifFont(11);
     for (int g = 1; g <= GridCount; ++g) {
-        auto* panel = new TPanel(this);
-        panel->setObjectName(QStringLiteral("Panel%1").arg(g));
+        auto* panel = Place<TPanel>(QStringLiteral("Panel%1").arg(g),
+            {GridWidth * ((g - 1) / 2), GridHeight * ((g - 1) % 2), GridWidth, GridHeight}, this);
         panel->SetTag(g);
         panel->setAccessibleName(QStringLiteral("Grid %1").arg(g));
-        panel->setGeometry(GridWidth * ((g - 1) / 2), GridHeight * ((g - 1) % 2), GridWidth, GridHeight);
         FGridPanels.push_back(panel);
         for (int k = 1; k <= NumbersPerGrid; ++k) {
             const QRect bounds(4 + NumberWidth * ((k - 1) % NumbersPerRow),
@@ -133,18 +134,14 @@ void TForm1::CreateControls()
         }
     }
 
-    RxDice1 = new TRxDice(this);
-    RxDice1->setObjectName(QStringLiteral("RxDice1"));
-    RxDice1->move(6, 224);
+    RxDice1 = Place<TRxDice>("RxDice1", {6, 224, 66, 66}, this);
     RxDice1->SetValue(4);
     RxDice1->SetRotate(false);
     RxDice1->SetShowFocus(false);
     RxDice1->SetAutoSize(true);
     RxDice1->SetInterval(60);
 
-    Button1 = new TButton(QStringLiteral("Rastgele"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(81, 222, 519, 72);
+    Button1 = Place<TButton>("Button1", {81, 222, 519, 72}, QStringLiteral("Rastgele"), this);
     Button1->setFont(SansSerifFont(24));
     Button1->setAccessibleDescription(QStringLiteral("Fills every grid with six random numbers"));
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);

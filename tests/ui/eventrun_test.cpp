@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <utility>
 
 #include "ui/form1.h"
 #include "ui/panel.h"
@@ -41,23 +42,26 @@ struct TModel {
 
 enum class TEvent { Number, Drag, Button1Click, Return, Enter, Space, Die, Wait };
 
+// How often each event comes, in hundredths.
+constexpr std::array<std::pair<TEvent, int>, 8> Weights{{
+    {TEvent::Number, 70},
+    {TEvent::Drag, 3},
+    {TEvent::Button1Click, 6},
+    {TEvent::Return, 4},
+    {TEvent::Enter, 4},
+    {TEvent::Space, 4},
+    {TEvent::Die, 7},
+    {TEvent::Wait, 2},
+}};
+
 TEvent Pick(QRandomGenerator& random)
 {
-    const int roll = int(random.bounded(100));
-    if (roll < 70)
-        return TEvent::Number;
-    if (roll < 73)
-        return TEvent::Drag;
-    if (roll < 79)
-        return TEvent::Button1Click;
-    if (roll < 83)
-        return TEvent::Return;
-    if (roll < 87)
-        return TEvent::Enter;
-    if (roll < 91)
-        return TEvent::Space;
-    if (roll < 98)
-        return TEvent::Die;
+    int roll = int(random.bounded(100));
+    for (const auto& [event, weight] : Weights) {
+        if (roll < weight)
+            return event;
+        roll -= weight;
+    }
     return TEvent::Wait;
 }
 
