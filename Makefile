@@ -1,5 +1,5 @@
 # `make run` builds and starts the program; `make test` builds and runs every
-# test. Both install what they need first (scripts/install-deps).
+# test. Each first installs the Debian packages it needs (scripts/install-deps).
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-asan
 CMAKE_FLAGS ?=
@@ -8,33 +8,40 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DVARNIKEL_WERROR=ON
 endif
 
-.PHONY: all build run test test-sanitized lint bench soak package deps-build deps-run deps-test clean
+CONFIGURE = cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+
+.PHONY: all build run test test-sanitized lint bench soak package fresh-check \
+	deps-run deps-test deps-bench clean
 
 all: build
 
-deps-%:
-	@scripts/install-deps $*
+# Explicit rules: make never looks for a pattern rule for a phony target.
+deps-run deps-test deps-bench:
+	@scripts/install-deps $(@:deps-%=%)
 
-$(BUILD_DIR)/build.ninja:
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
-
-build: deps-build $(BUILD_DIR)/build.ninja
-	cmake --build $(BUILD_DIR) -j $(JOBS)
-
-run: deps-run $(BUILD_DIR)/build.ninja
+# The program alone: no tests, no benchmarks, so nothing of theirs is needed.
+# A build folder that `make test` configured keeps its tests.
+run: deps-run
+	@[ -f $(BUILD_DIR)/build.ninja ] || $(CONFIGURE) -DBUILD_TESTING=OFF -DVARNIKEL_BENCH=OFF
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target varnikel
 	@scripts/run-program $(BUILD_DIR)/app/varnikel
+
+# Everything: the program, the tests and the benchmarks (so that they build
+# and the lint sees them).
+build: deps-test
+	$(CONFIGURE) -DBUILD_TESTING=ON -DVARNIKEL_BENCH=ON
+	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # The suite twice: as built for users, then with AddressSanitizer,
 # UndefinedBehaviorSanitizer and LeakSanitizer (clang), where the fuzzer
 # runs too. Any sanitizer report fails its test.
-test: deps-test build
+test: build
 	@scripts/lint $(BUILD_DIR)
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory test-sanitized
 
 # clang-format and clang-tidy over the project's own code.
-lint: deps-test build
+lint: build
 	@scripts/lint $(BUILD_DIR)
 
 test-sanitized: deps-test
@@ -43,16 +50,23 @@ test-sanitized: deps-test
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
 
-bench: deps-test build
+bench: deps-bench
+	$(CONFIGURE) -DVARNIKEL_BENCH=ON
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target varnikel logicbench windowbench startup floor
 	@bench/run-bench $(BUILD_DIR)
 
 # A Debian package of the installed program, in $(BUILD_DIR)/package/.
-package: deps-test build
+package: build
 	cpack --config $(BUILD_DIR)/CPackConfig.cmake -B $(BUILD_DIR)/package
 
 # The long random event run: 100,000 events at the real window.
-soak: deps-test build
+soak: build
 	QT_QPA_PLATFORM=offscreen VARNIKEL_EVENTS=100000 $(BUILD_DIR)/tests/ui/eventrun_test
+
+# A newcomer on a fresh Debian 12: a minimal root, this commit's files, and
+# the two commands run there. Needs root.
+fresh-check:
+	@scripts/fresh-check
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)

@@ -4,6 +4,7 @@
 #   e2e.sh window|click|keyboard|close <program>
 #   e2e.sh tampered <program built with a damaged logo>
 #   e2e.sh packaged <build folder>   the Debian package, unpacked and started
+# XSHOT names the screenshot helper (xshot.cpp).
 set -uo pipefail
 
 check=$1
@@ -30,54 +31,61 @@ fail() {
   exit 1
 }
 
+# Runs "$@" until it succeeds or `limit` seconds have passed, however long
+# each try takes: a loaded machine may take a while.
+limit=${E2E_LIMIT:-60}
+eventually() {
+  local deadline=$((SECONDS + limit))
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.05
+  done
+}
+# The same, failing with the name of what it waited for.
+wait_for() {
+  local what=$1
+  shift
+  eventually "$@" || fail "gave up after ${limit} s waiting for $what"
+}
+
 start_desktop() {
   Xvfb -displayfd 3 -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   pids+=($!)
-  for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-  done
-  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  wait_for "Xvfb to report its display number" test -s "$work/display"
   export DISPLAY=":$(head -n1 "$work/display")"
   unset WAYLAND_DISPLAY
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
   pids+=($!)
-  for _ in $(seq 100); do
-    wmctrl -m >/dev/null 2>&1 && return
-    sleep 0.05
-  done
-  fail "openbox did not start"
+  wait_for "openbox to answer as the window manager" eval 'wmctrl -m >/dev/null 2>&1'
+}
+
+# The window once mapped and painted: the bare face of grid 1 right of
+# number 49 shows the classic grey, which nothing shows before the first
+# frame arrives (Qt puts a whole frame on the screen at once).
+painted() {
+  shot painted 2>/dev/null && [ "$("$XSHOT" pixel "$work/painted.png" 100 98)" = "192 192 192" ]
 }
 
 start_program() {
   "$program" >"$work/out" 2>"$work/err" &
   program_pid=$!
   pids+=("$program_pid")
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name "^${title//./\\.}\$" 2>/dev/null | head -n1)
-  [ -n "$window" ] || fail "no window titled '$title' appeared"
-  # Painted, not just mapped.
-  sleep 0.5
-}
-
-# Runs "$@" until it succeeds, for up to 15 seconds: a loaded machine may
-# take a while to repaint.
-eventually() {
-  for _ in $(seq 150); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
+  find_window() {
+    window=$(xdotool search --onlyvisible --name "^${title//./\\.}\$" 2>/dev/null | head -n1)
+    [ -n "$window" ]
+  }
+  wait_for "a visible window titled '$title'" find_window
+  wait_for "the window's first frame" painted
 }
 
 # The window's client area as PNG.
 shot() {
-  import -window "$window" "$work/$1.png" 2>/dev/null || fail "cannot take a screenshot"
+  "$XSHOT" grab "$window" "$work/$1.png"
 }
 
 # Every pixel of a screenshot that is clearly red, as "x y" lines.
 red_pixels() {
-  convert "$work/$1.png" -depth 8 txt:- |
-    awk -F'[ ,:()]+' 'NR > 1 && $3 > 200 && $4 < 90 && $5 < 90 { print $1, $2 }'
+  "$XSHOT" red "$work/$1.png"
 }
 
 # Maps client coordinates to the number button there, as "grid number",
@@ -119,14 +127,18 @@ window)
   # Motif hints: functions word without minimise (0x8) and maximise (0x10).
   functions=$(xprop -id "$window" _MOTIF_WM_HINTS | awk -F'[=,]' '{ print $3 }')
   [ -n "$functions" ] && (( (functions & 0x18) == 0 )) || fail "the frame offers minimise or maximise: $functions"
-  # A fixed window stays its size when the window manager is asked to resize it.
-  wmctrl -i -r "$window" -e 0,-1,-1,800,500
-  sleep 0.3
-  [ "$(geometry Width)" = 600 ] && [ "$(geometry Height)" = 322 ] || fail "the window could be resized"
   x=$(geometry 'Absolute upper-left X')
   y=$(geometry 'Absolute upper-left Y')
   dx=$((x + 300 - screen_w / 2)); dy=$((y + 161 - screen_h / 2))
   (( ${dx#-} <= 1 && ${dy#-} <= 1 )) || fail "not centred: client area at $x,$y"
+  # A fixed window stays its size when the window manager is asked to
+  # resize it. The move after it shows when openbox has handled both, as it
+  # handles requests in order.
+  wmctrl -i -r "$window" -e 0,-1,-1,800,500
+  wmctrl -i -r "$window" -e 0,40,30,-1,-1
+  moved() { [ "$(geometry 'Absolute upper-left X')" != "$x" ]; }
+  wait_for "openbox to move the window after the resize request" moved
+  [ "$(geometry Width)" = 600 ] && [ "$(geometry Height)" = 322 ] || fail "the window could be resized"
   ;;
 click)
   start_program
@@ -143,7 +155,9 @@ click)
   ;;
 keyboard)
   start_program
-  xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+  xdotool windowactivate "$window" >/dev/null 2>&1
+  focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ]; }
+  wait_for "the window to have the keyboard focus" focused
   read -r cx cy < <(button_centre 2 30)
   xdotool mousemove --window "$window" "$cx" "$cy" click 1
   xdotool key --clearmodifiers Return
@@ -188,16 +202,18 @@ packaged)
   start_program
   ;;
 tampered)
-  # Every window the window manager ever manages shows up in the client list.
-  xprop -root -spy _NET_CLIENT_LIST >"$work/clients" 2>&1 &
+  # Every window the window manager ever manages shows up in the client
+  # list. The spy prints both properties whenever either changes; once it
+  # has seen the marker set after the program ended, it has seen every
+  # change to the client list before it.
+  xprop -root -f _VARNIKEL_MARK 8s -set _VARNIKEL_MARK start
+  xprop -root -spy _NET_CLIENT_LIST _VARNIKEL_MARK >"$work/clients" 2>&1 &
   pids+=($!)
-  for _ in $(seq 100); do
-    [ -s "$work/clients" ] && break
-    sleep 0.05
-  done
-  timeout 20 "$program" >"$work/out" 2>"$work/err"
+  wait_for "xprop to start watching the root window" grep -q 'start' "$work/clients"
+  timeout 60 "$program" >"$work/out" 2>"$work/err"
   status=$?
-  sleep 0.3
+  xprop -root -f _VARNIKEL_MARK 8s -set _VARNIKEL_MARK done
+  wait_for "xprop to see the marker set after the program ended" grep -q 'done' "$work/clients"
   [ "$status" != 0 ] || fail "a damaged logo still gave exit status 0"
   [ "$status" != 124 ] || fail "the program did not end by itself"
   grep -q '0x' "$work/clients" && fail "a window was mapped: $(cat "$work/clients")"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and checks what a desktop reads
 # there with the freedesktop and AppStream validators.
-#   install_test.sh <build folder>
+#   install_test.sh <build folder> <xshot, the test's picture reader>
 set -euo pipefail
 build=$1
+xshot=$2
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
@@ -21,7 +22,7 @@ grep -E '^Categories=.*Game;' "$desktop" | grep -q 'Amusement;' || fail "the cat
 for size in 48 64 128 256; do
   icon=$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png
   [ -f "$icon" ] || fail "no ${size}px icon"
-  [ "$(identify -format '%wx%h' "$icon")" = "${size}x${size}" ] || fail "the ${size}px icon is $(identify -format '%wx%h' "$icon")"
+  [ "$("$xshot" size "$icon")" = "${size}x${size}" ] || fail "the ${size}px icon is $("$xshot" size "$icon")"
 done
 [ -f "$prefix/share/icons/hicolor/scalable/apps/$id.svg" ] || fail "no scalable icon"
 echo "ok (install)"
