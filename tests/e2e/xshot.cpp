@@ -27,8 +27,9 @@ QImage Load(const char* path)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: xshot grab <window id> <out.png> | red <png> | pixel <png> <x> <y> | size <png> | "
-                         "same <a.png> <b.png>\n");
+    std::fprintf(stderr,
+        "usage: xshot grab <window id> <out.png> | red <png> | pixel <png> <x> <y> | size <png> | "
+        "same <a.png> <b.png>\n");
     return 2;
 }
 
