@@ -8,10 +8,14 @@ set(CPACK_PACKAGE_DESCRIPTION
   "Varnikel shows a coupon sheet of eight grids of the numbers 1 to 49; mark up\n to six numbers in each grid by clicking, or fill every grid at random.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# The program lives in /usr/bin, as it does when installed by cmake, so the
+# section is not "games" (which Debian keeps for /usr/games).
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Varnikel developers <dev@varnikel.example>")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
-# Not a library dependency, but the faces the window's captions were drawn for.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation")
+# Not library dependencies: the faces the window's captions were drawn for,
+# and Qt's platform plugin for Wayland desktops (X11's is in libqt6gui6).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation, qt6-wayland")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 include(CPack)

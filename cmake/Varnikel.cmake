@@ -11,6 +11,10 @@ function(varnikel_target_defaults target)
   set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic
     $<$<BOOL:${VARNIKEL_WERROR}>:-Werror>)
+  # Debian's hardening: checked buffer functions where the optimiser can see
+  # them, and every relocation resolved and made read-only at start.
+  target_compile_definitions(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+  target_link_options(${target} PRIVATE LINKER:-z,relro,-z,now)
   if(VARNIKEL_SANITIZE)
     target_compile_options(${target} PRIVATE ${varnikel_sanitizers})
     target_link_options(${target} PUBLIC ${varnikel_sanitizers})

@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QPalette>
 #include <QScreen>
 #include <cstdio>
@@ -56,6 +57,19 @@ template <class T, class... Args> T* Place(const QString& name, const QRect& geo
     return control;
 }
 
+// The program's icon for title bars, task bars and window switchers that
+// read it from the window, decoded as the pictures are.
+QIcon ProgramIcon()
+{
+    QIcon icon;
+    for (const char* size : {"48", "64"}) {
+        const QPixmap pixmap = DecodePng(ReadFile(QStringLiteral(":/icons/%1.png").arg(QLatin1String(size))));
+        if (!pixmap.isNull())
+            icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
 QString NumberCaption(int number)
 {
     // One blank after a single digit, two after two digits.
@@ -89,6 +103,7 @@ TForm1::TForm1(QWidget* parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Varnikel v1.0 - 1998"));
+    setWindowIcon(ProgramIcon());
     setFixedSize(ClientWidth, ClientHeight);
     setPalette(ClassicPalette());
     setAutoFillBackground(true);

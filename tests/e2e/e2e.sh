@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end checks of the real program on a real X server (Xvfb) with a
 # real window manager (openbox), driven by xdotool and wmctrl.
-#   e2e.sh window|click|keyboard|close <program>
+#   e2e.sh window|click|keyboard|icon|close <program>
 #   e2e.sh tampered <program built with a damaged logo>
 #   e2e.sh packaged <build folder>   the Debian package, unpacked and started
 # XSHOT names the screenshot helper (xshot.cpp).
@@ -54,6 +54,7 @@ start_desktop() {
   wait_for "Xvfb to report its display number" test -s "$work/display"
   export DISPLAY=":$(head -n1 "$work/display")"
   unset WAYLAND_DISPLAY
+  [ "$check" = icon ] && return # what the window says of itself, with no window manager to add to it
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
   pids+=($!)
   wait_for "openbox to answer as the window manager" eval 'wmctrl -m >/dev/null 2>&1'
@@ -170,6 +171,11 @@ keyboard)
   for g in 1 2 3 4 5 6 7 8; do
     [ "$(awk -v g="$g" '$1 == g' "$work/marked" | wc -l)" = 6 ] || fail "grid $g does not show six red numbers"
   done
+  ;;
+icon)
+  start_program
+  icons=$(xprop -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | sort -u | tr '\n' ' ')
+  [ "$icons" = "Icon (48 x 48) Icon (64 x 64) " ] || fail "_NET_WM_ICON holds '${icons:-nothing}', not the 48 and 64 pixel icons"
   ;;
 close)
   start_program

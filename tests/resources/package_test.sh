@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds the Debian package and has lintian judge it, pedantically: any
+# error or warning fails. Its full report is printed either way.
+#   package_test.sh <build folder>
+set -euo pipefail
+build=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL (package): $*" >&2; exit 1; }
+
+cpack --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 ||
+  fail "cpack failed: $(tail -n 20 "$work/cpack.log")"
+deb=$(ls "$work"/*.deb 2>/dev/null | head -n1)
+[ -n "$deb" ] || fail "cpack made no .deb"
+
+contents=$(dpkg-deb -c "$deb")
+for file in usr/share/doc/varnikel/copyright usr/share/doc/varnikel/changelog.gz usr/share/man/man6/varnikel.6.gz; do
+  grep -q " \./$file\$" <<<"$contents" || fail "the package lacks $file"
+done
+grep -q 'qt6-wayland' <<<"$(dpkg-deb -f "$deb" Depends Recommends)" ||
+  fail "neither Depends nor Recommends brings qt6-wayland"
+
+echo "lintian --pedantic $(basename "$deb"):"
+status=0
+report=$(lintian --pedantic --display-level '>=pedantic' --fail-on error,warning "$deb" 2>&1) || status=$?
+grep -v 'running with root privileges' <<<"$report" || true
+[ "$status" = 0 ] || fail "lintian reports errors or warnings (status $status)"
+echo "ok (package)"
