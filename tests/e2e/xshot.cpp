@@ -5,6 +5,8 @@
 //   xshot pixel <png> <x> <y>         that pixel as "r g b"
 //   xshot size <png>                  "<width>x<height>"
 //   xshot same <a.png> <b.png>        status 0 when both hold the same pixels
+//   xshot find <png> <r> <g> <b>      "x y width height" of the box around
+//                                     every pixel of that colour; status 1 if none
 // Status 2 on a wrong call, 1 when a picture cannot be read or written.
 
 #include <QGuiApplication>
@@ -29,7 +31,7 @@ int Usage()
 {
     std::fprintf(stderr,
         "usage: xshot grab <window id> <out.png> | red <png> | pixel <png> <x> <y> | size <png> | "
-        "same <a.png> <b.png>\n");
+        "same <a.png> <b.png> | find <png> <r> <g> <b>\n");
     return 2;
 }
 
@@ -73,6 +75,26 @@ int Pixel(const char* path, const char* x, const char* y)
     return 0;
 }
 
+int Find(const char* path, const char* r, const char* g, const char* b)
+{
+    const QImage image = Load(path);
+    if (image.isNull())
+        return 1;
+    const QRgb wanted
+        = qRgb(QString::fromLatin1(r).toInt(), QString::fromLatin1(g).toInt(), QString::fromLatin1(b).toInt());
+    QRect box;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if ((line[x] & 0xffffffU) == (wanted & 0xffffffU))
+                box |= QRect(x, y, 1, 1);
+    }
+    if (box.isNull())
+        return 1;
+    std::printf("%d %d %d %d\n", box.x(), box.y(), box.width(), box.height());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -101,5 +123,7 @@ int main(int argc, char* argv[])
         const QImage b = Load(argv[3]);
         return !a.isNull() && a == b ? 0 : 1;
     }
+    if (std::strcmp(command, "find") == 0 && argc == 6)
+        return Find(argv[2], argv[3], argv[4], argv[5]);
     return Usage();
 }

@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# The real program on a real Wayland compositor, Debian's weston.
+#   wayland.sh headless <program>  weston's headless backend, the program
+#                                  asked for Qt's Wayland platform: starts
+#                                  without a warning and asks for a fixed
+#                                  600 x 322, as weston's protocol log shows
+#   wayland.sh nested <program>    weston in a window of its own on Xvfb, the
+#                                  program given only WAYLAND_DISPLAY: it
+#                                  picks Wayland by itself, and a click on
+#                                  the close box of its title bar ends it
+#                                  with status 0
+# XSHOT names the screenshot helper (xshot.cpp).
+set -uo pipefail
+
+check=$1
+program=$2
+work=$(mktemp -d)
+chmod 700 "$work"
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL (wayland $check): $*" >&2
+  for log in err weston.log; do
+    if [ -s "$work/$log" ]; then
+      echo "--- $log:" >&2
+      tail -n 30 "$work/$log" >&2
+    fi
+  done
+  exit 1
+}
+
+limit=${E2E_LIMIT:-60}
+wait_for() {
+  local what=$1
+  shift
+  local deadline=$((SECONDS + limit))
+  until "$@"; do
+    ((SECONDS < deadline)) || fail "gave up after ${limit} s waiting for $what"
+    sleep 0.05
+  done
+}
+
+# A compositor of our own, on a socket of our own, in a runtime folder of
+# our own; its log records every request clients make.
+socket=varnikel-test-$$
+export XDG_RUNTIME_DIR=$work
+# No panel, and a plain background: the only classic grey on the output is
+# then the program's own.
+cat >"$work/weston.ini" <<'INI'
+[shell]
+panel-position=none
+background-color=0xff203040
+INI
+start_weston() {
+  weston --config="$work/weston.ini" --socket="$socket" --idle-time=0 --logger-scopes=log,proto \
+    --log="$work/weston.log" "$@" >/dev/null 2>&1 &
+  pids+=($!)
+  wait_for "weston to open its socket" test -S "$work/$socket"
+}
+
+start_program() {
+  env -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY="$socket" "$@" "$program" >"$work/out" 2>"$work/err" &
+  program_pid=$!
+  pids+=("$program_pid")
+  # Shown: the toplevel's first configure acknowledged and a frame committed after it.
+  shown() {
+    grep -q 'set_app_id("org.example.Varnikel")' "$work/weston.log" &&
+      sed -n '/ack_configure/,$p' "$work/weston.log" | grep -q 'wl_surface@[0-9]*\.commit'
+  }
+  wait_for "the program's window to be configured and committed" shown
+}
+
+running() { kill -0 "$program_pid" 2>/dev/null; }
+
+case "$check" in
+headless)
+  start_weston --backend=headless-backend.so --width=1024 --height=768
+  start_program env QT_QPA_PLATFORM=wayland
+  running || fail "the program ended at start"
+  for request in 'set_title("Varnikel v1.0 - 1998")' 'set_min_size(600, 322)' 'set_max_size(600, 322)'; do
+    grep -qF "xdg_toplevel@" <<<"$(grep -F "$request" "$work/weston.log")" ||
+      fail "the toplevel never asked for $request: $(grep -o 'xdg_toplevel@[0-9]*\.set_[a-z_]*([^)]*)' "$work/weston.log" | sort -u | tr '\n' ' ')"
+  done
+  ! grep -o 'xdg_toplevel@[0-9]*\.set_m[a-z]*_size([^)]*)' "$work/weston.log" | grep -vq '(600, 322)' ||
+    fail "the toplevel also asked for another size: $(grep -o 'set_m[a-z]*_size([^)]*)' "$work/weston.log" | sort -u | tr '\n' ' ')"
+  [ ! -s "$work/err" ] || fail "the program warned: $(cat "$work/err")"
+  ;;
+nested)
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  pids+=($!)
+  wait_for "Xvfb to report its display number" test -s "$work/display"
+  export DISPLAY=":$(head -n1 "$work/display")"
+  start_weston --backend=x11-backend.so --width=1000 --height=700
+  find_output() {
+    output=$(xdotool search --onlyvisible --class '^Weston Compositor$' 2>/dev/null | head -n1)
+    [ -n "$output" ]
+  }
+  wait_for "weston's window on the X server" find_output
+  start_program
+  # The client area is the one place showing the window's classic grey
+  # (some of it shows in the title bar's lettering too, so its bottom edge
+  # is what places it). Qt's title bar sits on top of it, the close box at
+  # its right end.
+  located() {
+    "$XSHOT" grab "$output" "$work/desktop.png" 2>/dev/null &&
+      read -r x y w h < <("$XSHOT" find "$work/desktop.png" 192 192 192) && [ "$w" -ge 600 ] && [ "$h" -ge 322 ]
+  }
+  wait_for "the window's grey face on weston's output" located
+  [ ! -s "$work/err" ] || fail "the program warned: $(cat "$work/err")"
+  top=$((y + h - 322))
+  close_x=$((x + w - 15)) close_y=$((top - 15))
+  xdotool mousemove --window "$output" "$close_x" "$close_y" click 1
+  ended() { ! running; }
+  wait_for "the program to end after a click on the close box at $close_x,$close_y" ended
+  wait "$program_pid"
+  status=$?
+  [ "$status" = 0 ] || fail "exit status $status after closing"
+  ;;
+*)
+  fail "unknown check"
+  ;;
+esac
+echo "ok (wayland $check)"
