@@ -10,7 +10,7 @@ endif
 
 CONFIGURE = cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 
-.PHONY: all build run test test-sanitized lint bench soak package fresh-check \
+.PHONY: all build build-sanitized run test test-sanitized lint bench soak package fresh-check \
 	deps-run deps-test deps-bench clean
 
 all: build
@@ -44,10 +44,12 @@ test: build
 lint: build
 	@scripts/lint $(BUILD_DIR)
 
-test-sanitized: deps-test
+build-sanitized: deps-test
 	@[ -f $(SANITIZE_DIR)/build.ninja ] || cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 	  -DCMAKE_CXX_COMPILER=clang++ -DVARNIKEL_SANITIZE=ON -DVARNIKEL_FUZZ=ON -DVARNIKEL_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
+
+test-sanitized: build-sanitized
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
 
 bench: deps-bench
@@ -59,9 +61,13 @@ bench: deps-bench
 package: build
 	cpack --config $(BUILD_DIR)/CPackConfig.cmake -B $(BUILD_DIR)/package
 
-# The long random event run: 100,000 events at the real window.
-soak: build
-	QT_QPA_PLATFORM=offscreen VARNIKEL_EVENTS=100000 $(BUILD_DIR)/tests/ui/eventrun_test
+# The long random event run: 100,000 events at the real window, as built
+# for users, or under the sanitizers with `make soak SANITIZED=1`. Qt Test
+# stops any test function after 5 minutes; this one is given 2 hours.
+SOAK_DIR = $(if $(SANITIZED),$(SANITIZE_DIR),$(BUILD_DIR))
+soak: $(if $(SANITIZED),build-sanitized,build)
+	VARNIKEL_EVENTS=100000 QTEST_FUNCTION_TIMEOUT=7200000 \
+	  ctest --test-dir $(SOAK_DIR) -R '^eventrun_test$$' --timeout 7300 --output-on-failure
 
 # A newcomer on a fresh Debian 12: a minimal root, this commit's files, and
 # the two commands run there. Needs root.

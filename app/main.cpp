@@ -1,21 +1,37 @@
 #include <QApplication>
 #include <QStyleFactory>
 #include <cstdlib>
+#include <optional>
 
+#include "ui/desktop.h"
 #include "ui/form1.h"
 
 int main(int argc, char* argv[])
 {
-    // Every size in the window is in pixels, whatever the screen's density.
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    QApplication app(argc, argv);
+    // The program takes no arguments: Qt is shown only the program's name,
+    // so that none of its own options (-geometry, -platform, ...) apply.
+    static char fallbackName[] = "varnikel";
+    char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr};
+    int qtArgc = 1;
+
+    UsePixelSizes();
+    std::optional<QApplication> app;
+    {
+        const TPlatformWatch watch;
+        app.emplace(qtArgc, qtArgv);
+    }
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Varnikel"));
     if (QStyle* classic = QStyleFactory::create(QStringLiteral("Windows")))
         QApplication::setStyle(classic);
 
-    TForm1 Form1;
-    if (!Form1.Created())
-        return EXIT_FAILURE;
-    Form1.show();
-    return QApplication::exec();
+    int status = EXIT_FAILURE;
+    {
+        TForm1 Form1;
+        if (Form1.Created()) {
+            const TWindowWatch gone(Form1);
+            Form1.show();
+            status = QApplication::exec();
+        }
+    }
+    return EndApplication(status);
 }

@@ -169,17 +169,19 @@ bool TForm1::PictureIntact(const QByteArray& data, const TPictureCheck& check)
 
 bool TForm1::FormCreate()
 {
+    bool intact = true;
     for (const auto& [check, image] : {std::pair{LogoCheck, Image1}, std::pair{BannerCheck, Image2}}) {
         const QByteArray data = ReadFile(QString::fromLatin1(check.Resource));
         const QPixmap picture = PictureIntact(data, check) ? DecodePng(data) : QPixmap();
         if (picture.isNull()) {
             std::fprintf(
                 stderr, "varnikel: the picture of %s (%s) is damaged or missing\n", check.Control, check.Resource);
-            return false;
+            intact = false;
+            continue;
         }
         image->SetPicture(picture);
     }
-    return true;
+    return intact;
 }
 
 void TForm1::CentreOnScreen()
@@ -187,9 +189,17 @@ void TForm1::CentreOnScreen()
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
+    const QRect available = screen->availableGeometry();
     QRect client(QPoint(0, 0), size());
-    client.moveCenter(screen->availableGeometry().center());
-    setGeometry(client);
+    client.moveCenter(available.center());
+    if (available.contains(client)) {
+        setGeometry(client);
+        return;
+    }
+    // Too big for the screen: the frame's corner, title bar and close box
+    // stay on it, on each side that does not fit, and the rest runs off.
+    move(client.width() <= available.width() ? client.left() : available.left(),
+        client.height() <= available.height() ? client.top() : available.top());
 }
 
 void TForm1::ShowLook(TSpeedButton* button, bool selected)

@@ -53,10 +53,11 @@ public slots:
 
 private:
     // Confirms that both pictures are the ones the program was built with,
-    // shows them, and says on standard error which one is not.
+    // shows them, and says on standard error, one line each, which are not.
     bool FormCreate();
     void CreateControls();
-    // Places the window's client area in the middle of its screen.
+    // Places the window's client area in the middle of its screen; on a
+    // screen too small for it, keeps its title bar on the screen.
     void CentreOnScreen();
     // Selected: pressed in with a red caption; otherwise raised and black.
     static void ShowLook(TSpeedButton* button, bool selected);

@@ -60,12 +60,20 @@ void TPanel::paintEvent(QPaintEvent* event)
             button->Paint(painter);
 }
 
+void TPanel::CancelPress()
+{
+    if (TSpeedButton* button = std::exchange(FPressed, nullptr))
+        button->SetHeld(false);
+}
+
 void TPanel::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || FPressed) {
+    if (event->button() != Qt::LeftButton) {
         QWidget::mousePressEvent(event);
         return;
     }
+    // A press still held here lost its release somewhere.
+    CancelPress();
     FPressed = ButtonAt(event->position().toPoint());
     if (FPressed)
         FPressed->SetHeld(true);
@@ -89,4 +97,19 @@ void TPanel::mouseReleaseEvent(QMouseEvent* event)
     button->SetHeld(false);
     if (over)
         button->Click();
+}
+
+void TPanel::hideEvent(QHideEvent* event)
+{
+    CancelPress();
+    QWidget::hideEvent(event);
+}
+
+bool TPanel::event(QEvent* event)
+{
+    // Another window made active, or the mouse grabbed away: the release
+    // goes elsewhere.
+    if (event->type() == QEvent::WindowDeactivate || event->type() == QEvent::UngrabMouse)
+        CancelPress();
+    return QWidget::event(event);
 }

@@ -9,7 +9,9 @@ class TSpeedButton;
 // wide. It also hosts windowless speed buttons: it paints them, finds the
 // one under the mouse, shows it pressed in while the button is held, and
 // clicks it when the mouse is released over it (released elsewhere, the
-// press is cancelled).
+// press is cancelled). A press whose release may never come (the window
+// hidden or left for another while the mouse is held, the mouse grabbed
+// away, a new press before the release) is let up without a click.
 class TPanel : public QWidget {
     Q_OBJECT
 
@@ -32,11 +34,15 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     friend class TSpeedButton;
     void AddButton(TSpeedButton* button);
     void RemoveButton(TSpeedButton* button);
+    // Lets the held button up without clicking it.
+    void CancelPress();
 
     int FTag = 0;
     std::vector<TSpeedButton*> FButtons;

@@ -3,15 +3,29 @@
 # real window manager (openbox), driven by xdotool and wmctrl.
 #   e2e.sh window|click|keyboard|icon|close <program>
 #   e2e.sh tampered <program built with a damaged logo>
+#   e2e.sh tampered-both <program built with a damaged logo and banner>
 #   e2e.sh packaged <build folder>   the Debian package, unpacked and started
+#   e2e.sh scaled <program> VAR=value|dpi=192
+#       started with a scaling setting of the environment (or on an X
+#       server at 192 dpi): the same 600 x 322 pixels as a plain start
+#   e2e.sh no-desktop <program> VAR=value...
+#       started where no desktop can be reached (VAR= leaves VAR unset):
+#       status 1, one line on standard error, no core
+#   e2e.sh args <program> <arguments...>  Qt's options and others change nothing
+#   e2e.sh lost-release <program>  a press whose release went to another desktop
+#   e2e.sh destroyed <program>     the window destroyed by another X client
+#   e2e.sh small-screen <program>  a 320 x 240 screen keeps the title bar on it
 # XSHOT names the screenshot helper (xshot.cpp).
 set -uo pipefail
 
 check=$1
 program=$2
+shift 2
+extra=("$@")
 title='Varnikel v1.0 - 1998'
 screen_w=1024
 screen_h=768
+if [ "$check" = small-screen ]; then screen_w=320 screen_h=240; fi
 
 work=$(mktemp -d)
 pids=()
@@ -48,15 +62,19 @@ wait_for() {
   eventually "$@" || fail "gave up after ${limit} s waiting for $what"
 }
 
+# start_desktop [Xvfb options...]
 start_desktop() {
-  Xvfb -displayfd 3 -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  rm -f "$work/display"
+  Xvfb -displayfd 3 -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp "$@" 3>"$work/display" 2>"$work/xvfb.log" &
   pids+=($!)
+  desktop_pids=($!)
   wait_for "Xvfb to report its display number" test -s "$work/display"
   export DISPLAY=":$(head -n1 "$work/display")"
   unset WAYLAND_DISPLAY
   [ "$check" = icon ] && return # what the window says of itself, with no window manager to add to it
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
   pids+=($!)
+  desktop_pids+=($!)
   wait_for "openbox to answer as the window manager" eval 'wmctrl -m >/dev/null 2>&1'
 }
 
@@ -67,8 +85,14 @@ painted() {
   shot painted 2>/dev/null && [ "$("$XSHOT" pixel "$work/painted.png" 100 98)" = "192 192 192" ]
 }
 
+stop_desktop() {
+  kill "${desktop_pids[@]}" 2>/dev/null
+  wait "${desktop_pids[@]}" 2>/dev/null
+}
+
+# start_program [program arguments...]; PROGRAM_ENV may hold VAR=value words.
 start_program() {
-  "$program" >"$work/out" 2>"$work/err" &
+  env ${PROGRAM_ENV:-} "$program" "$@" >"$work/out" 2>"$work/err" &
   program_pid=$!
   pids+=("$program_pid")
   find_window() {
@@ -76,7 +100,34 @@ start_program() {
     [ -n "$window" ]
   }
   wait_for "a visible window titled '$title'" find_window
-  wait_for "the window's first frame" painted
+  [ -n "${UNPAINTED_OK:-}" ] || wait_for "the window's first frame" painted
+}
+
+focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ]; }
+
+ended() { ! kill -0 "$program_pid" 2>/dev/null || [ "$(ps -o stat= -p "$program_pid")" = Z ]; }
+
+# Closes the window as its close box would and expects status 0.
+close_program() {
+  wmctrl -i -c "$window"
+  wait_for "the program to end after its window was closed" ended
+  wait "$program_pid"
+  local status=$?
+  [ "$status" = 0 ] || fail "exit status $status after closing"
+}
+
+# The client area's place on the screen, centred within a pixel.
+expect_centred() {
+  local x y dx dy
+  x=$(geometry 'Absolute upper-left X')
+  y=$(geometry 'Absolute upper-left Y')
+  dx=$((x + 300 - screen_w / 2)); dy=$((y + 161 - screen_h / 2))
+  (( ${dx#-} <= 1 && ${dy#-} <= 1 )) || fail "not centred: client area at $x,$y"
+}
+
+expect_client_size() {
+  [ "$(geometry Width)" = 600 ] && [ "$(geometry Height)" = 322 ] ||
+    fail "client area is $(geometry Width) x $(geometry Height)"
 }
 
 # The window's client area as PNG.
@@ -114,24 +165,24 @@ geometry() {
   xwininfo -id "$window" | awk -v key="$1" -F: '$1 ~ key { gsub(/ /, "", $2); print $2 }'
 }
 
-start_desktop
+case "$check" in
+scaled | no-desktop) ;; # they make their own
+*) start_desktop ;;
+esac
 
 case "$check" in
 window)
   start_program
   [ "$(xdotool getwindowname "$window")" = "$title" ] || fail "title is '$(xdotool getwindowname "$window")'"
-  [ "$(geometry Width)" = 600 ] && [ "$(geometry Height)" = 322 ] ||
-    fail "client area is $(geometry Width) x $(geometry Height)"
+  expect_client_size
   hints=$(xprop -id "$window" WM_NORMAL_HINTS)
   grep -q 'minimum size: 600 by 322' <<<"$hints" && grep -q 'maximum size: 600 by 322' <<<"$hints" ||
     fail "size hints do not fix the size: $hints"
   # Motif hints: functions word without minimise (0x8) and maximise (0x10).
   functions=$(xprop -id "$window" _MOTIF_WM_HINTS | awk -F'[=,]' '{ print $3 }')
   [ -n "$functions" ] && (( (functions & 0x18) == 0 )) || fail "the frame offers minimise or maximise: $functions"
+  expect_centred
   x=$(geometry 'Absolute upper-left X')
-  y=$(geometry 'Absolute upper-left Y')
-  dx=$((x + 300 - screen_w / 2)); dy=$((y + 161 - screen_h / 2))
-  (( ${dx#-} <= 1 && ${dy#-} <= 1 )) || fail "not centred: client area at $x,$y"
   # A fixed window stays its size when the window manager is asked to
   # resize it. The move after it shows when openbox has handled both, as it
   # handles requests in order.
@@ -157,7 +208,6 @@ click)
 keyboard)
   start_program
   xdotool windowactivate "$window" >/dev/null 2>&1
-  focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ]; }
   wait_for "the window to have the keyboard focus" focused
   read -r cx cy < <(button_centre 2 30)
   xdotool mousemove --window "$window" "$cx" "$cy" click 1
@@ -179,12 +229,94 @@ icon)
   ;;
 close)
   start_program
-  wmctrl -i -c "$window"
-  ended() { ! kill -0 "$program_pid" 2>/dev/null || [ "$(ps -o stat= -p "$program_pid")" = Z ]; }
-  eventually ended || fail "still running after the window manager closed its window"
+  close_program
+  ;;
+scaled)
+  setting=${extra[0]}
+  # The plain start on a plain server is the reference.
+  start_desktop
+  start_program
+  wait_for "the window to have the keyboard focus" focused
+  shot plain
+  close_program
+  if [ "$setting" = dpi=192 ]; then
+    stop_desktop
+    start_desktop -dpi 192
+    # Xvfb rounds the screen to whole millimetres: 191 to 193 dpi.
+    dpi=$(xdpyinfo | awk '/resolution:/ { print $2; exit }')
+    [[ $dpi =~ ^19[1-3]x19[1-3]$ ]] || fail "Xvfb is at $dpi dpi, not 192"
+  else
+    PROGRAM_ENV=$setting
+  fi
+  start_program
+  wait_for "the window to have the keyboard focus" focused
+  expect_client_size
+  shot scaled
+  "$XSHOT" same "$work/plain.png" "$work/scaled.png" || fail "with $setting the window does not look as it does without"
+  close_program
+  ;;
+no-desktop)
+  mkdir "$work/scratch"
+  settings=()
+  unsets=(-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
+  for setting in "${extra[@]}"; do [ -n "${setting#*=}" ] && settings+=("$setting"); done
+  (cd "$work/scratch" && ulimit -c unlimited && exec env "${unsets[@]}" "${settings[@]}" timeout 60 "$program") \
+    >"$work/out" 2>"$work/err"
+  status=$?
+  [ "$status" != 124 ] || fail "the program did not end by itself"
+  [ "$status" = 1 ] || fail "exit status $status, not 1"
+  [ "$(wc -l <"$work/err")" = 1 ] && grep -q '^varnikel: no desktop could be reached: tried platform ' "$work/err" ||
+    fail "expected one line saying no desktop could be reached, got: $(cat "$work/err")"
+  [ -z "$(ls -A "$work/scratch")" ] || fail "it left $(ls -A "$work/scratch")"
+  echo "(${extra[*]}) $(cat "$work/err")"
+  ;;
+args)
+  start_program "${extra[@]}"
+  expect_client_size
+  expect_centred
+  close_program
+  ;;
+lost-release)
+  start_program
+  shot before
+  wait_for "the window to have the keyboard focus" focused
+  [ "$(wmctrl -d | wc -l)" -ge 2 ] || fail "openbox offers only one desktop"
+  # Held on number 1 of grid 7, the window taken away by a desktop switch
+  # and the button let go there.
+  read -r cx cy < <(button_centre 7 1)
+  xdotool mousemove --window "$window" "$cx" "$cy" mousedown 1
+  wmctrl -s 1
+  unmapped() { xwininfo -id "$window" | grep -q 'Map State: IsUnMapped'; }
+  wait_for "the window to go with its desktop" unmapped
+  xdotool mouseup 1
+  wmctrl -s 0
+  wait_for "the window to come back with its desktop" painted
+  # Number 1 shows raised again, and a click on number 2 marks it.
+  read -r cx cy < <(button_centre 7 2)
+  xdotool mousemove --window "$window" "$cx" "$cy" click 1
+  only_seven_two() {
+    shot after
+    marked=$(red_pixels after | cells)
+    [ "$marked" = "7 2" ]
+  }
+  eventually only_seven_two || fail "expected only number 2 of grid 7 red, got: ${marked:-nothing}"
+  "$XSHOT" same "$work/before.png" "$work/after.png" 406 4 14 17 || fail "number 1 of grid 7 stays pressed in"
+  ;;
+destroyed)
+  start_program
+  xdotool windowclose "$window"
+  wait_for "the program to end once its window was destroyed" ended
   wait "$program_pid"
   status=$?
-  [ "$status" = 0 ] || fail "exit status $status after closing"
+  [ "$status" = 0 ] || fail "exit status $status after its window was destroyed"
+  ;;
+small-screen)
+  UNPAINTED_OK=1 start_program
+  read -r left _ top _ < <(xprop -id "$window" _NET_FRAME_EXTENTS | awk -F' = ' '{ gsub(/,/, ""); print $2 }')
+  x=$(geometry 'Absolute upper-left X')
+  y=$(geometry 'Absolute upper-left Y')
+  [ -n "$top" ] || fail "openbox gave the window no frame extents"
+  (( x - left >= 0 && y - top >= 0 )) || fail "the frame starts at $((x - left)),$((y - top)), off the screen"
   ;;
 packaged)
   # $program is the build folder here: package it, unpack it, start it.
@@ -207,7 +339,7 @@ packaged)
   program=$work/root/usr/bin/varnikel
   start_program
   ;;
-tampered)
+tampered | tampered-both)
   # Every window the window manager ever manages shows up in the client
   # list. The spy prints both properties whenever either changes; once it
   # has seen the marker set after the program ended, it has seen every
@@ -224,8 +356,14 @@ tampered)
   [ "$status" != 124 ] || fail "the program did not end by itself"
   grep -q '0x' "$work/clients" && fail "a window was mapped: $(cat "$work/clients")"
   errors=$(grep -v '^QStandardPaths' "$work/err")
-  [ "$(wc -l <<<"$errors")" = 1 ] && grep -q 'Image1' <<<"$errors" ||
-    fail "expected one line naming the logo on standard error, got: $errors"
+  if [ "$check" = tampered ]; then
+    [ "$(wc -l <<<"$errors")" = 1 ] && grep -q 'Image1' <<<"$errors" ||
+      fail "expected one line naming the logo on standard error, got: $errors"
+  else
+    [ "$(wc -l <<<"$errors")" = 2 ] && [ "$(grep -c 'Image1' <<<"$errors")" = 1 ] &&
+      [ "$(grep -c 'Image2' <<<"$errors")" = 1 ] ||
+      fail "expected one line naming the logo and one naming the banner on standard error, got: $errors"
+  fi
   ;;
 *)
   fail "unknown check"

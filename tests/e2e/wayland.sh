@@ -20,7 +20,7 @@ pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
   wait 2>/dev/null
-  rm -rf "$work"
+  [ -n "${KEEP_WORK:-}" ] && echo "kept $work" >&2 || rm -rf "$work"
 }
 trap cleanup EXIT
 
@@ -111,13 +111,22 @@ nested)
     "$XSHOT" grab "$output" "$work/desktop.png" 2>/dev/null &&
       read -r x y w h < <("$XSHOT" find "$work/desktop.png" 192 192 192) && [ "$w" -ge 600 ] && [ "$h" -ge 322 ]
   }
-  wait_for "the window's grey face on weston's output" located
-  [ ! -s "$work/err" ] || fail "the program warned: $(cat "$work/err")"
-  top=$((y + h - 322))
-  close_x=$((x + w - 15)) close_y=$((top - 15))
-  xdotool mousemove --window "$output" "$close_x" "$close_y" click 1
   ended() { ! running; }
-  wait_for "the program to end after a click on the close box at $close_x,$close_y" ended
+  # Now and then Qt's title bar takes the first click for the start of a
+  # move, so the click is repeated, from a fresh look at where the window
+  # is, until the program ends or the time is up.
+  deadline=$((SECONDS + limit))
+  clicks=0
+  until ended; do
+    ((SECONDS < deadline)) || fail "gave up after ${limit} s and $clicks clicks on the close box waiting for the program to end"
+    located || continue
+    [ -s "$work/err" ] && fail "the program warned: $(cat "$work/err")"
+    top=$((y + h - 322))
+    xdotool mousemove --window "$output" $((x + w - 15)) $((top - 15)) click 1
+    clicks=$((clicks + 1))
+    # Long enough for an end to show before the next click.
+    for _ in $(seq 40); do ended && break; sleep 0.05; done
+  done
   wait "$program_pid"
   status=$?
   [ "$status" = 0 ] || fail "exit status $status after closing"

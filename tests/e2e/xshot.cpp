@@ -4,7 +4,9 @@
 //   xshot red <png>                   each clearly red pixel, as "x y" lines
 //   xshot pixel <png> <x> <y>         that pixel as "r g b"
 //   xshot size <png>                  "<width>x<height>"
-//   xshot same <a.png> <b.png>        status 0 when both hold the same pixels
+//   xshot same <a.png> <b.png> [<x> <y> <w> <h>]
+//                                     status 0 when both hold the same pixels
+//                                     (within that rectangle)
 //   xshot find <png> <r> <g> <b>      "x y width height" of the box around
 //                                     every pixel of that colour; status 1 if none
 // Status 2 on a wrong call, 1 when a picture cannot be read or written.
@@ -31,7 +33,7 @@ int Usage()
 {
     std::fprintf(stderr,
         "usage: xshot grab <window id> <out.png> | red <png> | pixel <png> <x> <y> | size <png> | "
-        "same <a.png> <b.png> | find <png> <r> <g> <b>\n");
+        "same <a.png> <b.png> [<x> <y> <w> <h>] | find <png> <r> <g> <b>\n");
     return 2;
 }
 
@@ -118,9 +120,15 @@ int main(int argc, char* argv[])
         std::printf("%dx%d\n", image.width(), image.height());
         return 0;
     }
-    if (std::strcmp(command, "same") == 0 && argc == 4) {
-        const QImage a = Load(argv[2]);
-        const QImage b = Load(argv[3]);
+    if (std::strcmp(command, "same") == 0 && (argc == 4 || argc == 8)) {
+        QImage a = Load(argv[2]);
+        QImage b = Load(argv[3]);
+        if (argc == 8) {
+            const QRect part(QString::fromLatin1(argv[4]).toInt(), QString::fromLatin1(argv[5]).toInt(),
+                QString::fromLatin1(argv[6]).toInt(), QString::fromLatin1(argv[7]).toInt());
+            a = a.copy(part);
+            b = b.copy(part);
+        }
         return !a.isNull() && a == b ? 0 : 1;
     }
     if (std::strcmp(command, "find") == 0 && argc == 6)

@@ -47,6 +47,8 @@ private slots:
     void clickMarksAndUnmarks();
     void seventhPickSpringsBack();
     void releaseElsewhereCancels();
+    void lostReleaseLetsUp_data();
+    void lostReleaseLetsUp();
     void handlerReadsTagAndCaption();
 
     void fillMarksSixPerGrid();
@@ -347,6 +349,57 @@ void TestForm1::releaseElsewhereCancels()
     QCOMPARE(FForm->Sheet().Count(3), 0);
     QCOMPARE(MarkedButtons(), 0);
     QVERIFY(!button->LooksPressed());
+}
+
+// A press whose release never comes must not leave its button held: the
+// window hidden, another window made active, the mouse grabbed away, or
+// simply the next press. Each way the held button goes up without a
+// click, and the next click, on another number, counts.
+void TestForm1::lostReleaseLetsUp_data()
+{
+    QTest::addColumn<QString>("loss");
+    for (const char* loss : {"hidden", "deactivated", "grab-lost", "next-press"})
+        QTest::newRow(loss) << QString::fromLatin1(loss);
+}
+
+void TestForm1::lostReleaseLetsUp()
+{
+    QFETCH(QString, loss);
+    TSpeedButton* held = Number(7, 1);
+    TSpeedButton* next = Number(7, 2);
+    TPanel* panel = held->Panel();
+    QTest::mousePress(panel, Qt::LeftButton, {}, held->BoundsRect().center());
+    QVERIFY(held->LooksPressed());
+
+    QWidget other;
+    if (loss == QLatin1String("hidden")) {
+        FForm->hide();
+        QVERIFY2(!held->LooksPressed(), "hiding the window lets the held button up");
+        FForm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
+    } else if (loss == QLatin1String("deactivated")) {
+        FForm->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(FForm.get()));
+        other.setGeometry(0, 0, 50, 50);
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY2(!held->LooksPressed(), "another window made active lets the held button up");
+        // The release that comes late, over the button, is no click.
+        QTest::mouseRelease(panel, Qt::LeftButton, {}, held->BoundsRect().center());
+    } else if (loss == QLatin1String("grab-lost")) {
+        QEvent ungrab(QEvent::UngrabMouse);
+        QCoreApplication::sendEvent(panel, &ungrab);
+        QVERIFY2(!held->LooksPressed(), "losing the mouse grab lets the held button up");
+    }
+    QCOMPARE(FForm->Sheet().Count(7), 0);
+
+    Click(next);
+    QVERIFY2(FForm->Sheet().IsSelected(7, 2), qPrintable(loss));
+    QVERIFY2(!FForm->Sheet().IsSelected(7, 1), qPrintable(loss));
+    QVERIFY2(!held->LooksPressed(), qPrintable(Where(held)));
+    QVERIFY(next->Down());
+    ExpectLooksFollowSheet();
 }
 
 // The handler knows nothing of which button it serves: give a button
