@@ -5,6 +5,7 @@
 
 #include "ui/desktop.h"
 #include "ui/form1.h"
+#include "ui/language.h"
 
 int main(int argc, char* argv[])
 {
@@ -20,6 +21,7 @@ int main(int argc, char* argv[])
         const TPlatformWatch watch;
         app.emplace(qtArgc, qtArgv);
     }
+    const TLanguage language;
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Varnikel"));
     if (QStyle* classic = QStyleFactory::create(QStringLiteral("Windows")))
         QApplication::setStyle(classic);

@@ -2,11 +2,15 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QPointer>
+#include <QStringList>
 #include <QWindow>
 
+#include "ui/form1.h"
 #include "ui/image.h"
 #include "ui/panel.h"
+#include "ui/rxdice.h"
 #include "ui/speedbutton.h"
 
 namespace {
@@ -36,10 +40,9 @@ public:
     {
         if (!FButton || kind != QAccessible::Name)
             return {};
-        QString number = FButton->Caption();
-        while (number.endsWith(u' '))
-            number.chop(1);
-        return QStringLiteral("Grid %1, number %2").arg(FButton->Tag()).arg(number);
+        return QCoreApplication::translate("TSpeedButton", "Grid %1, number %2")
+            .arg(FButton->Tag())
+            .arg(CaptionNumber(FButton->Caption()));
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override
@@ -49,7 +52,9 @@ public:
         const QRect bounds = FButton->BoundsRect();
         return {FButton->Panel()->mapToGlobal(bounds.topLeft()), bounds.size()};
     }
-    QAccessible::Role role() const override { return QAccessible::Button; }
+    // A check box: what Qt's AT-SPI bridge reports with its checked state,
+    // so that a screen reader says whether the number is marked.
+    QAccessible::Role role() const override { return QAccessible::CheckBox; }
     QAccessible::State state() const override
     {
         QAccessible::State state;
@@ -80,10 +85,23 @@ private:
     QPointer<TSpeedButton> FButton;
 };
 
-// A panel's children are its child widgets, then its windowless buttons.
+// A panel's children are its child widgets, then its windowless buttons. A
+// grid's description says which numbers it shows marked, in its order.
 class TPanelAccessible final : public QAccessibleWidget {
 public:
     explicit TPanelAccessible(TPanel* panel) : QAccessibleWidget(panel, QAccessible::Grouping) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind != QAccessible::Description || Panel()->Buttons().empty())
+            return QAccessibleWidget::text(kind);
+        QStringList marked;
+        for (const TSpeedButton* button : Panel()->Buttons())
+            if (button->Down())
+                marked.append(QString::number(CaptionNumber(button->Caption())));
+        return marked.isEmpty() ? QCoreApplication::translate("TPanel", "none marked")
+                                : QCoreApplication::translate("TPanel", "marked: %1").arg(marked.join(QStringLiteral(", ")));
+    }
 
     int childCount() const override { return QAccessibleWidget::childCount() + int(Panel()->Buttons().size()); }
     QAccessibleInterface* child(int index) const override
@@ -114,6 +132,19 @@ private:
     TPanel* Panel() const { return static_cast<TPanel*>(widget()); }
 };
 
+// The die, a picture whose name says the face it shows.
+class TRxDiceAccessible final : public QAccessibleWidget {
+public:
+    explicit TRxDiceAccessible(TRxDice* dice) : QAccessibleWidget(dice, QAccessible::Graphic) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind != QAccessible::Name)
+            return QAccessibleWidget::text(kind);
+        return QCoreApplication::translate("TRxDice", "Die showing %1").arg(static_cast<TRxDice*>(widget())->Value());
+    }
+};
+
 QAccessibleInterface* Factory(const QString& className, QObject* object)
 {
     if (className == QLatin1String("TSpeedButton"))
@@ -122,6 +153,11 @@ QAccessibleInterface* Factory(const QString& className, QObject* object)
         return new TPanelAccessible(static_cast<TPanel*>(object));
     if (className == QLatin1String("TImage"))
         return new QAccessibleWidget(static_cast<TImage*>(object), QAccessible::Graphic);
+    if (className == QLatin1String("TRxDice"))
+        return new TRxDiceAccessible(static_cast<TRxDice*>(object));
+    // A window, which the bridge shows as a frame named by its caption.
+    if (className == QLatin1String("TForm1"))
+        return new QAccessibleWidget(static_cast<TForm1*>(object), QAccessible::Window);
     return nullptr;
 }
 
@@ -134,4 +170,24 @@ void InstallAccessibleFactory()
         return true;
     }();
     (void)installed;
+}
+
+void NotifyCheckedChanged(TSpeedButton* button)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent state(button, changed);
+    QAccessible::updateAccessibility(&state);
+    QAccessibleEvent description(button->Panel(), QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&description);
+}
+
+void NotifyFaceChanged(TRxDice* dice)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent name(dice, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&name);
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "ui/accessible.h"
 #include "ui/bevel.h"
 #include "ui/button.h"
 #include "ui/fonts.h"
@@ -101,6 +102,7 @@ TForm1::TForm1(QWidget* parent)
         Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
+    InstallAccessibleFactory();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Varnikel v1.0 - 1998"));
     setWindowIcon(ProgramIcon());
@@ -119,21 +121,21 @@ void TForm1::CreateControls()
     Bevel1 = Place<TBevel>("Bevel1", {0, 296, 600, 25}, this);
 
     Image2 = Place<TImage>("Image2", {13, 299, 575, 20}, this);
-    Image2->setAccessibleName(QStringLiteral("Banner"));
+    Image2->setAccessibleName(tr("Banner"));
     Image2->setAccessibleDescription(
-        QStringLiteral("Varnikel v1.0, kupon doldurma programı; görüş ve öneri: destek@varnikel.example"));
+        tr("Varnikel v1.0, a program for filling in coupons; comments and suggestions: destek@varnikel.example"));
 
     Panel9 = Place<TPanel>("Panel9", {536, 0, 64, 220}, this);
 
     Image1 = Place<TImage>("Image1", {4, 4, 55, 210}, Panel9);
-    Image1->setAccessibleName(QStringLiteral("Varnikel logo"));
+    Image1->setAccessibleName(tr("Varnikel logo"));
 
     const QFont numberFont = SerifFont(11);
     for (int g = 1; g <= GridCount; ++g) {
         auto* panel = Place<TPanel>(QStringLiteral("Panel%1").arg(g),
             {GridWidth * ((g - 1) / 2), GridHeight * ((g - 1) % 2), GridWidth, GridHeight}, this);
         panel->SetTag(g);
-        panel->setAccessibleName(QStringLiteral("Grid %1").arg(g));
+        panel->setAccessibleName(tr("Grid %1").arg(g));
         FGridPanels.push_back(panel);
         for (int k = 1; k <= NumbersPerGrid; ++k) {
             const QRect bounds(4 + NumberWidth * ((k - 1) % NumbersPerRow),
@@ -158,7 +160,7 @@ void TForm1::CreateControls()
 
     Button1 = Place<TButton>("Button1", {81, 222, 519, 72}, QStringLiteral("Rastgele"), this);
     Button1->setFont(SansSerifFont(24));
-    Button1->setAccessibleDescription(QStringLiteral("Fills every grid with six random numbers"));
+    Button1->setAccessibleDescription(tr("Fills every grid with six random numbers"));
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
 }
 

@@ -4,12 +4,12 @@
 #include <QStyleOptionFocusRect>
 #include <utility>
 
+#include "ui/accessible.h"
 #include "ui/png.h"
 
 TRxDice::TRxDice(QWidget* parent) : QWidget(parent), FSource(std::make_unique<TDefaultRandomSource>())
 {
-    setAccessibleName(QStringLiteral("Die"));
-    setAccessibleDescription(QStringLiteral("Shows %1").arg(FValue));
+    InstallAccessibleFactory();
     FTimer.setInterval(100);
     connect(&FTimer, &QTimer::timeout, this, &TRxDice::Tick);
 }
@@ -19,7 +19,7 @@ void TRxDice::SetValue(int value)
     if (value < 1 || value > 6 || value == FValue)
         return;
     FValue = value;
-    setAccessibleDescription(QStringLiteral("Shows %1").arg(FValue));
+    NotifyFaceChanged(this);
     update();
     emit Change(FValue);
 }

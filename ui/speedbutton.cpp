@@ -1,6 +1,5 @@
 #include "ui/speedbutton.h"
 
-#include <QAccessible>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPixmap>
@@ -8,6 +7,7 @@
 #include <algorithm>
 #include <qdrawutil.h>
 
+#include "ui/accessible.h"
 #include "ui/panel.h"
 
 namespace {
@@ -138,12 +138,7 @@ void TSpeedButton::SetDown(bool down)
     if (down == FDown)
         return;
     SetPressedFlag(FDown, down);
-    if (QAccessible::isActive()) {
-        QAccessible::State changed;
-        changed.checked = true;
-        QAccessibleStateChangeEvent event(this, changed);
-        QAccessible::updateAccessibility(&event);
-    }
+    NotifyCheckedChanged(this);
 }
 
 void TSpeedButton::SetHeld(bool held)

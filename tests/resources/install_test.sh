@@ -19,6 +19,11 @@ appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects the met
 grep -qx 'Exec=varnikel' "$desktop" || fail "the Exec line is not the bare program"
 grep -qx "Icon=$id" "$desktop" || fail "the entry does not name the icon"
 grep -E '^Categories=.*Game;' "$desktop" | grep -q 'Amusement;' || fail "the categories are not Game and Amusement"
+for key in 'Name\[tr\]' 'Comment\[tr\]' 'Keywords\[tr\]'; do
+  grep -Eq "^$key=.+" "$desktop" || fail "the entry has no $key"
+done
+grep -q '<summary xml:lang="tr">' "$metainfo" && grep -q '<p xml:lang="tr">' "$metainfo" ||
+  fail "the metainfo has no Turkish summary and description"
 for size in 48 64 128 256; do
   icon=$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png
   [ -f "$icon" ] || fail "no ${size}px icon"

@@ -1,6 +1,7 @@
 // What a screen reader sees of the window, read through QAccessible.
 
 #include <QAccessible>
+#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 #include <memory>
@@ -9,22 +10,28 @@
 #include <qpa/qplatformintegration.h>
 
 #include "ui/form1.h"
+#include "ui/language.h"
 #include "ui/panel.h"
+#include "ui/rxdice.h"
 #include "ui/speedbutton.h"
 
 namespace {
 
-// Every state change the window reports, as (object, changed states).
+// Every state change the window reports, as (object, changed states), and
+// every other event, as (object, type).
 struct TRecorded {
     QObject* Object;
     QAccessible::State Changed;
 };
 std::vector<TRecorded> Recorded;
+std::vector<std::pair<QObject*, QAccessible::Event>> Others;
 
 void Record(QAccessibleEvent* event)
 {
     if (event->type() == QAccessible::StateChanged)
         Recorded.push_back({event->object(), static_cast<QAccessibleStateChangeEvent*>(event)->changedStates()});
+    else
+        Others.emplace_back(event->object(), event->type());
 }
 
 int CheckedChanges(QObject* object)
@@ -33,6 +40,14 @@ int CheckedChanges(QObject* object)
     for (const auto& recorded : Recorded)
         changes += recorded.Object == object && recorded.Changed.checked ? 1 : 0;
     return changes;
+}
+
+int EventsOf(QObject* object, QAccessible::Event type)
+{
+    int count = 0;
+    for (const auto& [on, what] : Others)
+        count += on == object && what == type ? 1 : 0;
+    return count;
 }
 
 } // namespace
@@ -50,7 +65,11 @@ private slots:
     void clickReportsCheckedState();
     void fillReportsEveryChange();
     void pressActionClicks();
+    void gridDescribesItsMarks();
     void otherControlsAreNamed();
+    void dieNameFollowsItsFace();
+    void textsInTurkish_data();
+    void textsInTurkish();
 
 private:
     TSpeedButton* Number(int grid, int number) const
@@ -78,6 +97,7 @@ void TestAccessibility::init()
     FForm->show();
     QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
     Recorded.clear();
+    Others.clear();
 }
 
 void TestAccessibility::cleanup()
@@ -103,7 +123,7 @@ void TestAccessibility::numberButtonsAreNamedCheckableChildren()
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(button);
     QVERIFY(iface && iface->isValid());
     QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Grid %1, number %2").arg(grid).arg(number));
-    QCOMPARE(iface->role(), QAccessible::Button);
+    QCOMPARE(iface->role(), QAccessible::CheckBox);
     QVERIFY(iface->state().checkable);
     QVERIFY(!iface->state().checked);
     QVERIFY2(!iface->state().focusable, "number buttons take no keyboard focus");
@@ -132,6 +152,7 @@ void TestAccessibility::clickReportsCheckedState()
     QVERIFY(!iface->state().checked);
     QCOMPARE(CheckedChanges(button), 2);
     QCOMPARE(int(Recorded.size()), 2);
+    QCOMPARE(EventsOf(button->Panel(), QAccessible::DescriptionChanged), 2);
 }
 
 void TestAccessibility::fillReportsEveryChange()
@@ -166,22 +187,98 @@ void TestAccessibility::pressActionClicks()
     QVERIFY(button->Down());
 }
 
+void TestAccessibility::gridDescribesItsMarks()
+{
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(Number(3, 1)->Panel());
+    QCOMPARE(grid->text(QAccessible::Description), QStringLiteral("none marked"));
+    for (int n : {17, 5, 12})
+        QTest::mouseClick(Number(3, n)->Panel(), Qt::LeftButton, {}, Number(3, n)->BoundsRect().center());
+    QCOMPARE(grid->text(QAccessible::Description), QStringLiteral("marked: 5, 12, 17"));
+    QTest::mouseClick(Number(3, 12)->Panel(), Qt::LeftButton, {}, Number(3, 12)->BoundsRect().center());
+    QCOMPARE(grid->text(QAccessible::Description), QStringLiteral("marked: 5, 17"));
+    QCOMPARE(EventsOf(Number(3, 1)->Panel(), QAccessible::DescriptionChanged), 4);
+
+    FForm->Button1Click();
+    for (int g = 1; g <= 8; ++g) {
+        QStringList drawn;
+        for (int n = 1; n <= 49; ++n)
+            if (FForm->Sheet().IsSelected(g, n))
+                drawn.append(QString::number(n));
+        QCOMPARE(QAccessible::queryAccessibleInterface(Number(g, 1)->Panel())->text(QAccessible::Description),
+            QStringLiteral("marked: ") + drawn.join(QStringLiteral(", ")));
+    }
+}
+
 void TestAccessibility::otherControlsAreNamed()
 {
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(FForm.get());
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Varnikel v1.0 - 1998"));
+
     auto* button1 = FForm->findChild<QPushButton*>(QStringLiteral("Button1"));
     QAccessibleInterface* fill = QAccessible::queryAccessibleInterface(button1);
     QCOMPARE(fill->text(QAccessible::Name), QStringLiteral("Rastgele"));
-    QVERIFY(!fill->text(QAccessible::Description).isEmpty());
+    QCOMPARE(fill->text(QAccessible::Description), QStringLiteral("Fills every grid with six random numbers"));
     QVERIFY(fill->state().focusable);
 
     QAccessibleInterface* die = QAccessible::queryAccessibleInterface(FForm->findChild<QWidget*>("RxDice1"));
-    QCOMPARE(die->text(QAccessible::Name), QStringLiteral("Die"));
-    QCOMPARE(die->text(QAccessible::Description), QStringLiteral("Shows 4"));
+    QCOMPARE(die->role(), QAccessible::Graphic);
+    QCOMPARE(die->text(QAccessible::Name), QStringLiteral("Die showing 4"));
 
     for (const char* name : {"Image1", "Image2"}) {
         QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(FForm->findChild<QWidget*>(name));
         QCOMPARE(picture->role(), QAccessible::Graphic);
         QVERIFY2(!picture->text(QAccessible::Name).isEmpty(), name);
+    }
+}
+
+void TestAccessibility::dieNameFollowsItsFace()
+{
+    auto* dice = FForm->findChild<TRxDice*>(QStringLiteral("RxDice1"));
+    dice->SetValue(2);
+    QCOMPARE(QAccessible::queryAccessibleInterface(dice)->text(QAccessible::Name), QStringLiteral("Die showing 2"));
+    QCOMPARE(EventsOf(dice, QAccessible::NameChanged), 1);
+}
+
+// Under a Turkish locale every text of the program's own is Turkish, and
+// the design's texts stay as they are.
+void TestAccessibility::textsInTurkish_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("expected");
+    const int name = QAccessible::Name;
+    const int description = QAccessible::Description;
+    QTest::newRow("window") << "Form1" << name << "Varnikel v1.0 - 1998";
+    QTest::newRow("fill button") << "Button1" << name << "Rastgele";
+    QTest::newRow("fill button described") << "Button1" << description << "Her kolonu rastgele altı sayıyla doldurur";
+    QTest::newRow("grid") << "Panel3" << name << "Kolon 3";
+    QTest::newRow("grid described") << "Panel3" << description << "işaretli sayı yok";
+    QTest::newRow("number") << "SpeedButton115" << name << "Kolon 3, sayı 17";
+    QTest::newRow("die") << "RxDice1" << name << "Zar: 4";
+    QTest::newRow("logo") << "Image1" << name << "Varnikel logosu";
+    QTest::newRow("banner") << "Image2" << name << "Afiş";
+    QTest::newRow("banner described") << "Image2" << description
+                                      << "Varnikel v1.0, kupon doldurma programı; görüş ve öneri: destek@varnikel.example";
+}
+
+void TestAccessibility::textsInTurkish()
+{
+    QFETCH(QString, control);
+    QFETCH(int, kind);
+    QFETCH(QString, expected);
+    FForm.reset();
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    {
+        const TLanguage language;
+        QLocale::setDefault(before);
+        QVERIFY2(language.Translated(), "no Turkish translation is built in");
+        FForm = std::make_unique<TForm1>();
+        QObject* object = control == QLatin1String("Form1") ? FForm.get() : FForm->findChild<QObject*>(control);
+        QVERIFY2(object, qPrintable(control));
+        QCOMPARE(QAccessible::queryAccessibleInterface(object)->text(QAccessible::Text(kind)), expected);
+        FForm.reset();
     }
 }
 

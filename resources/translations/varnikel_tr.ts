@@ -1,0 +1,52 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="tr">
+<context>
+    <name>TForm1</name>
+    <message>
+        <source>Banner</source>
+        <translation>Afiş</translation>
+    </message>
+    <message>
+        <source>Varnikel v1.0, a program for filling in coupons; comments and suggestions: destek@varnikel.example</source>
+        <translation>Varnikel v1.0, kupon doldurma programı; görüş ve öneri: destek@varnikel.example</translation>
+    </message>
+    <message>
+        <source>Varnikel logo</source>
+        <translation>Varnikel logosu</translation>
+    </message>
+    <message>
+        <source>Grid %1</source>
+        <translation>Kolon %1</translation>
+    </message>
+    <message>
+        <source>Fills every grid with six random numbers</source>
+        <translation>Her kolonu rastgele altı sayıyla doldurur</translation>
+    </message>
+</context>
+<context>
+    <name>TPanel</name>
+    <message>
+        <source>none marked</source>
+        <translation>işaretli sayı yok</translation>
+    </message>
+    <message>
+        <source>marked: %1</source>
+        <translation>işaretli: %1</translation>
+    </message>
+</context>
+<context>
+    <name>TRxDice</name>
+    <message>
+        <source>Die showing %1</source>
+        <translation>Zar: %1</translation>
+    </message>
+</context>
+<context>
+    <name>TSpeedButton</name>
+    <message>
+        <source>Grid %1, number %2</source>
+        <translation>Kolon %1, sayı %2</translation>
+    </message>
+</context>
+</TS>
