@@ -99,8 +99,9 @@ public:
         for (const TSpeedButton* button : Panel()->Buttons())
             if (button->Down())
                 marked.append(QString::number(CaptionNumber(button->Caption())));
-        return marked.isEmpty() ? QCoreApplication::translate("TPanel", "none marked")
-                                : QCoreApplication::translate("TPanel", "marked: %1").arg(marked.join(QStringLiteral(", ")));
+        return marked.isEmpty()
+            ? QCoreApplication::translate("TPanel", "none marked")
+            : QCoreApplication::translate("TPanel", "marked: %1").arg(marked.join(QStringLiteral(", ")));
     }
 
     int childCount() const override { return QAccessibleWidget::childCount() + int(Panel()->Buttons().size()); }

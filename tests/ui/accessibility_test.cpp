@@ -258,8 +258,8 @@ void TestAccessibility::textsInTurkish_data()
     QTest::newRow("die") << "RxDice1" << name << "Zar: 4";
     QTest::newRow("logo") << "Image1" << name << "Varnikel logosu";
     QTest::newRow("banner") << "Image2" << name << "Afiş";
-    QTest::newRow("banner described") << "Image2" << description
-                                      << "Varnikel v1.0, kupon doldurma programı; görüş ve öneri: destek@varnikel.example";
+    QTest::newRow("banner described")
+        << "Image2" << description << "Varnikel v1.0, kupon doldurma programı; görüş ve öneri: destek@varnikel.example";
 }
 
 void TestAccessibility::textsInTurkish()

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The program as a screen reader sees it: on Xvfb, with a D-Bus session and
+# the AT-SPI bus and registry of its own, read and driven from Python
+# through AT-SPI (atspi_check.py, which starts the program), in the
+# language `lang` picks.
+#   atspi.sh en|tr <program>
+# XSHOT names the screenshot helper (xshot.cpp).
+set -uo pipefail
+
+lang=$1
+program=$2
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  # The bus launcher's own bus and the registry it activated go with it.
+  for pid in "${pids[@]}"; do pkill -TERM -P "$pid" 2>/dev/null; kill "$pid" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL (atspi $lang): $*" >&2
+  [ -s "$work/err" ] && { echo "--- the program's standard error:" >&2; cat "$work/err" >&2; }
+  exit 1
+}
+
+limit=${E2E_LIMIT:-60}
+wait_for() {
+  local what=$1
+  shift
+  local deadline=$((SECONDS + limit))
+  until "$@"; do
+    ((SECONDS < deadline)) || fail "gave up after ${limit} s waiting for $what"
+    sleep 0.05
+  done
+}
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+wait_for "Xvfb to report its display number" test -s "$work/display"
+export DISPLAY=":$(head -n1 "$work/display")"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+
+dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$work/bus" >/dev/null 2>&1 &
+pids+=($!)
+wait_for "the D-Bus session to give its address" test -s "$work/bus"
+export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
+export XDG_RUNTIME_DIR=$work
+chmod 700 "$work"
+
+/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/launcher.log" 2>&1 &
+pids+=($!)
+bus_up() { dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1; }
+wait_for "the AT-SPI bus" bus_up
+
+case "$lang" in
+en) locale=C.UTF-8 ;;
+tr) locale=tr_TR.UTF-8 ;;
+*) fail "unknown language" ;;
+esac
+unset LC_ALL LC_MESSAGES LANGUAGE
+/usr/bin/python3 "$here/atspi_check.py" "$lang" "$XSHOT" "$work" "$limit" "$program" \
+  LANG="$locale" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 || fail "the AT-SPI checks failed"
+echo "ok (atspi $lang)"

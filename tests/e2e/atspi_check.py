@@ -1,0 +1,253 @@
+"""What a screen reader reads of the running program, through AT-SPI.
+
+    atspi_check.py en|tr <xshot> <scratch folder> <limit in seconds> <program> [VAR=value...]
+
+Finds the program on the accessibility bus, checks the role, name and
+state of every control, then presses numbers and "Rastgele" through AT-SPI
+actions, as a screen reader user does, and checks what is reported back:
+states, state-changed events, the grids' descriptions, the die's name, and
+the red caption on a screenshot. It starts the program itself, once its
+own event listener is registered, so that the program's bridge knows of it
+from the start; the program ends when it does.
+"""
+
+import atexit
+import os
+import re
+import subprocess
+import sys
+import time
+import warnings
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, GLib  # noqa: E402
+
+# Debian 12's Atspi marks the action-name call deprecated without offering
+# the call that replaces it.
+warnings.filterwarnings("ignore", message="Atspi.Action.get_action_name is deprecated")
+
+LANG, XSHOT, WORK, LIMIT = sys.argv[1], sys.argv[2], sys.argv[3], float(sys.argv[4])
+PROGRAM, SETTINGS = sys.argv[5], dict(setting.split("=", 1) for setting in sys.argv[6:])
+
+TEXTS = {
+    "en": {
+        "grid": "Grid {}",
+        "number": "Grid {}, number {}",
+        "none": "none marked",
+        "marked": "marked: {}",
+        "die": re.compile(r"^Die showing ([1-6])$"),
+    },
+    "tr": {
+        "grid": "Kolon {}",
+        "number": "Kolon {}, sayı {}",
+        "none": "işaretli sayı yok",
+        "marked": "işaretli: {}",
+        "die": re.compile(r"^Zar: ([1-6])$"),
+    },
+}[LANG]
+TITLE = "Varnikel v1.0 - 1998"
+
+
+def fail(message):
+    print(f"FAIL (atspi {LANG}): {message}", file=sys.stderr)
+    sys.exit(1)
+
+
+def ensure_running():
+    if program.poll() is not None:
+        fail(f"the program ended with status {program.returncode}")
+
+
+def pump():
+    context = GLib.MainContext.default()
+    while context.iteration(False):
+        pass
+
+
+def wait_for(what, predicate):
+    """Waits for predicate() to hold, delivering AT-SPI events meanwhile."""
+    deadline = time.monotonic() + LIMIT
+    while True:
+        pump()
+        ensure_running()
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            fail(f"gave up after {LIMIT:.0f} s waiting for {what}")
+        time.sleep(0.05)
+
+
+def children(node):
+    return [node.get_child_at_index(i) for i in range(node.get_child_count())]
+
+
+def find_app():
+    desktop = Atspi.get_desktop(0)
+    for app in children(desktop):
+        if app is not None and app.get_name() == "varnikel":
+            frames = [c for c in children(app) if c is not None and c.get_role() == Atspi.Role.FRAME]
+            if frames:
+                return frames[0]
+    return None
+
+
+def checked(node):
+    return node.get_state_set().contains(Atspi.StateType.CHECKED)
+
+
+def press(node):
+    if "Action" not in node.get_interfaces():
+        fail(f"{node.get_name()} offers no action")
+    names = [Atspi.Action.get_action_name(node, i) for i in range(Atspi.Action.get_n_actions(node))]
+    if "Press" not in names:
+        fail(f"{node.get_name()} offers no Press action, only {names}")
+    Atspi.Action.do_action(node, names.index("Press"))
+
+
+# Every change of a checked state the program reports, by name.
+changes = []
+
+
+def on_checked(event):
+    changes.append((event.source.get_name(), bool(event.detail1)))
+
+
+listener = Atspi.EventListener.new(on_checked)
+listener.register("object:state-changed:checked")
+
+with open(f"{WORK}/err", "w") as err:
+    program = subprocess.Popen([PROGRAM], env={**os.environ, **SETTINGS}, stdout=subprocess.DEVNULL, stderr=err)
+
+
+@atexit.register
+def end_program():
+    if program.poll() is None:
+        program.terminate()
+        program.wait()
+
+
+frame = wait_for("the program on the accessibility bus, with its frame", find_app)
+if frame.get_name() != TITLE:
+    fail(f"the frame is named '{frame.get_name()}', not '{TITLE}'")
+
+# The controls by role.
+grids, images, buttons = {}, [], []
+for child in children(frame):
+    role = child.get_role()
+    name = child.get_name()
+    if role == Atspi.Role.PUSH_BUTTON:
+        buttons.append(child)
+    elif role == Atspi.Role.IMAGE:
+        images.append(child)
+    elif role in (Atspi.Role.PANEL, Atspi.Role.GROUPING, Atspi.Role.FILLER):
+        match = [g for g in range(1, 9) if name == TEXTS["grid"].format(g)]
+        if match:
+            grids[match[0]] = child
+        else:
+            images.extend(c for c in children(child) if c.get_role() == Atspi.Role.IMAGE)
+if sorted(grids) != list(range(1, 9)):
+    fail(f"expected eight named grids, found {sorted(grids)}")
+
+# Every number: a check box with its name, unchecked, never focusable.
+numbers = {}
+for g, grid in grids.items():
+    if grid.get_description() != TEXTS["none"]:
+        fail(f"grid {g} is described as '{grid.get_description()}' at start")
+    kids = children(grid)
+    if len(kids) != 49:
+        fail(f"grid {g} has {len(kids)} children, not 49")
+    for k, box in enumerate(kids, start=1):
+        expected = TEXTS["number"].format(g, k)
+        if box.get_role() != Atspi.Role.CHECK_BOX:
+            fail(f"'{box.get_name()}' is a {box.get_role_name()}, not a check box")
+        if box.get_name() != expected:
+            fail(f"number {k} of grid {g} is named '{box.get_name()}', not '{expected}'")
+        states = box.get_state_set()
+        if states.contains(Atspi.StateType.CHECKED) or states.contains(Atspi.StateType.FOCUSABLE):
+            fail(f"'{expected}' starts checked or focusable")
+        numbers[(g, k)] = box
+
+rastgele = [b for b in buttons if b.get_name() == "Rastgele"]
+if not rastgele:
+    fail(f"no push button named Rastgele among {[b.get_name() for b in buttons]}")
+die = [i for i in images if TEXTS["die"].match(i.get_name() or "")]
+pictures = [i for i in images if i not in die]
+if len(die) != 1 or TEXTS["die"].match(die[0].get_name()).group(1) != "4":
+    fail(f"expected the die as an image showing 4, found images {[i.get_name() for i in images]}")
+if len(pictures) != 2 or not all(p.get_name() for p in pictures):
+    fail(f"expected the logo and the banner as named images, found {[p.get_name() for p in pictures]}")
+die = die[0]
+
+
+def red_cells():
+    window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{re.escape(TITLE)}$"],
+                            capture_output=True, text=True).stdout.split()
+    if not window:
+        return set()
+    shot = f"{WORK}/shot.png"
+    if subprocess.run([XSHOT, "grab", window[0], shot]).returncode != 0:
+        return set()
+    cells = set()
+    for line in subprocess.run([XSHOT, "red", shot], capture_output=True, text=True).stdout.splitlines():
+        x, y = map(int, line.split())
+        if x >= 536 or y >= 220:
+            continue
+        col, row = x // 134, y // 110
+        px, py = x - col * 134 - 4, y - row * 110 - 4
+        if 0 <= px < 126 and 0 <= py < 102 and (py // 17) * 9 + px // 14 + 1 <= 49:
+            cells.add((col * 2 + row + 1, (py // 17) * 9 + px // 14 + 1))
+    return cells
+
+
+# A press marks the number: checked, reported, described, shown red.
+box = numbers[(3, 17)]
+press(box)
+wait_for("grid 3 number 17 to be checked", lambda: checked(box))
+wait_for("the state-changed event of grid 3 number 17", lambda: (box.get_name(), True) in changes)
+if grids[3].get_description() != TEXTS["marked"].format("17"):
+    fail(f"grid 3 is described as '{grids[3].get_description()}'")
+wait_for("number 17 of grid 3 to show red on the screen", lambda: red_cells() == {(3, 17)})
+
+# A second press unmarks it.
+press(box)
+wait_for("grid 3 number 17 to be unchecked", lambda: not checked(box))
+wait_for("the state-changed event unchecking grid 3 number 17", lambda: (box.get_name(), False) in changes)
+
+# Six marks fill grid 4; a seventh press is refused.
+for k in (2, 9, 20, 31, 44, 49):
+    press(numbers[(4, k)])
+wait_for("six numbers of grid 4 checked", lambda: sum(checked(numbers[(4, k)]) for k in range(1, 50)) == 6)
+if grids[4].get_description() != TEXTS["marked"].format("2, 9, 20, 31, 44, 49"):
+    fail(f"grid 4 is described as '{grids[4].get_description()}'")
+seventh = numbers[(4, 40)]
+press(seventh)
+# Once a later press has been answered, the refused one has been handled too.
+press(numbers[(5, 1)])
+wait_for("grid 5 number 1 to be checked", lambda: checked(numbers[(5, 1)]))
+if checked(seventh) or (seventh.get_name(), True) in changes:
+    fail("a seventh press in a full grid was taken")
+
+# "Rastgele": 48 checked, six to a grid, each grid naming its six in order.
+face_before = die.get_name()
+press(rastgele[0])
+
+
+def filled():
+    # Before the fill, only grid 4 holds six.
+    marks = {g: [k for k in range(1, 50) if checked(numbers[(g, k)])] for g in grids}
+    return marks if all(len(m) == 6 for m in marks.values()) else None
+
+
+marks = wait_for("six checked numbers in every grid after Rastgele", filled)
+if sum(len(m) for m in marks.values()) != 48:
+    fail(f"{sum(len(m) for m in marks.values())} numbers checked after Rastgele")
+for g, marked in marks.items():
+    expected = TEXTS["marked"].format(", ".join(map(str, marked)))
+    wait_for(f"grid {g} to be described as '{expected}'", lambda g=g, e=expected: grids[g].get_description() == e)
+wait_for("the die to show a new face", lambda: die.get_name() != face_before and TEXTS["die"].match(die.get_name()))
+ensure_running()
+print(f"ok: {len(numbers)} check boxes, a press marks and unmarks, a seventh is refused, "
+      f"Rastgele checks 48, die now '{die.get_name()}'")
