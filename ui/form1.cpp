@@ -1,10 +1,12 @@
 #include "ui/form1.h"
 
+#include <QAccessible>
 #include <QCryptographicHash>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPalette>
 #include <QScreen>
+#include <QStringList>
 #include <cstdio>
 #include <utility>
 
@@ -220,17 +222,31 @@ void TForm1::SpeedButton1Click()
     auto* button = qobject_cast<TSpeedButton*>(sender());
     if (!button)
         return;
-    switch (FSheet.Toggle(button->Tag(), CaptionNumber(button->Caption()))) {
+    const int grid = button->Tag();
+    const int number = CaptionNumber(button->Caption());
+    switch (FSheet.Toggle(grid, number)) {
     case TToggleResult::trSelected:
         ShowLook(button, true);
+        TellScreenReaders(tr("Grid %1, number %2 marked.").arg(grid).arg(number));
         break;
     case TToggleResult::trDeselected:
         ShowLook(button, false);
+        TellScreenReaders(tr("Grid %1, number %2 unmarked.").arg(grid).arg(number));
         break;
     case TToggleResult::trRefused:
         // The press already let the button up again; it stays as it was.
+        TellScreenReaders(tr("Grid %1 already holds six numbers; %2 is not marked.").arg(grid).arg(number));
         break;
     }
+}
+
+void TForm1::TellScreenReaders(const QString& news)
+{
+    // Screen readers speak changes of the focused control and of nothing
+    // else, and the focus never leaves Button1: what a click or a fill did
+    // is told through its description.
+    if (QAccessible::isActive())
+        Button1->setAccessibleDescription(news + u' ' + tr("Fills every grid with six random numbers"));
 }
 
 void TForm1::Button1Click()
@@ -246,4 +262,15 @@ void TForm1::Button1Click()
     for (TPanel* panel : FGridPanels)
         panel->setUpdatesEnabled(true);
     RxDice1->SetRotate(false);
+    if (QAccessible::isActive()) {
+        QStringList grids;
+        for (int g = 1; g <= GridCount; ++g) {
+            QStringList drawn;
+            for (int n = 1; n <= NumbersPerGrid; ++n)
+                if (FSheet.IsSelected(g, n))
+                    drawn.append(QString::number(n));
+            grids.append(tr("grid %1: %2").arg(g).arg(drawn.join(QStringLiteral(", "))));
+        }
+        TellScreenReaders(tr("Drawn: %1.").arg(grids.join(QStringLiteral("; "))));
+    }
 }

@@ -63,6 +63,8 @@ private:
     static void ShowLook(TSpeedButton* button, bool selected);
     // The look of the sheet's state for the button's grid and number.
     void ShowState(TSpeedButton* button);
+    // Says what a click or a fill did, for screen readers only.
+    void TellScreenReaders(const QString& news);
 
     TCouponSheet FSheet;
     bool FCreated = false;

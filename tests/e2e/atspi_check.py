@@ -38,6 +38,9 @@ TEXTS = {
         "none": "none marked",
         "marked": "marked: {}",
         "die": re.compile(r"^Die showing ([1-6])$"),
+        "told marked": "Grid 3, number 17 marked.",
+        "told refused": "Grid 4 already holds six numbers; 40 is not marked.",
+        "told drawn": "Drawn: ",
     },
     "tr": {
         "grid": "Kolon {}",
@@ -45,6 +48,9 @@ TEXTS = {
         "none": "işaretli sayı yok",
         "marked": "işaretli: {}",
         "die": re.compile(r"^Zar: ([1-6])$"),
+        "told marked": "Kolon 3, sayı 17 işaretlendi.",
+        "told refused": "Kolon 4 zaten altı sayı tutuyor; 40 işaretlenmedi.",
+        "told drawn": "Çekilen: ",
     },
 }[LANG]
 TITLE = "Varnikel v1.0 - 1998"
@@ -210,6 +216,9 @@ wait_for("the state-changed event of grid 3 number 17", lambda: (box.get_name(),
 if grids[3].get_description() != TEXTS["marked"].format("17"):
     fail(f"grid 3 is described as '{grids[3].get_description()}'")
 wait_for("number 17 of grid 3 to show red on the screen", lambda: red_cells() == {(3, 17)})
+rastgele_button = rastgele[0]
+if not rastgele_button.get_description().startswith(TEXTS["told marked"]):
+    fail(f"Rastgele, which holds the focus, does not tell of the mark: '{rastgele_button.get_description()}'")
 
 # A second press unmarks it.
 press(box)
@@ -224,9 +233,9 @@ if grids[4].get_description() != TEXTS["marked"].format("2, 9, 20, 31, 44, 49"):
     fail(f"grid 4 is described as '{grids[4].get_description()}'")
 seventh = numbers[(4, 40)]
 press(seventh)
-# Once a later press has been answered, the refused one has been handled too.
-press(numbers[(5, 1)])
-wait_for("grid 5 number 1 to be checked", lambda: checked(numbers[(5, 1)]))
+# Rastgele, which holds the focus, tells of the refusal once it is handled.
+wait_for("Rastgele to tell of the refused seventh pick",
+         lambda: rastgele_button.get_description().startswith(TEXTS["told refused"]))
 if checked(seventh) or (seventh.get_name(), True) in changes:
     fail("a seventh press in a full grid was taken")
 
@@ -247,6 +256,8 @@ if sum(len(m) for m in marks.values()) != 48:
 for g, marked in marks.items():
     expected = TEXTS["marked"].format(", ".join(map(str, marked)))
     wait_for(f"grid {g} to be described as '{expected}'", lambda g=g, e=expected: grids[g].get_description() == e)
+if not rastgele_button.get_description().startswith(TEXTS["told drawn"]):
+    fail(f"Rastgele does not tell what was drawn: '{rastgele_button.get_description()}'")
 wait_for("the die to show a new face", lambda: die.get_name() != face_before and TEXTS["die"].match(die.get_name()))
 ensure_running()
 print(f"ok: {len(numbers)} check boxes, a press marks and unmarks, a seventh is refused, "

@@ -66,6 +66,7 @@ private slots:
     void fillReportsEveryChange();
     void pressActionClicks();
     void gridDescribesItsMarks();
+    void fillButtonTellsWhatHappened();
     void otherControlsAreNamed();
     void dieNameFollowsItsFace();
     void textsInTurkish_data();
@@ -207,6 +208,39 @@ void TestAccessibility::gridDescribesItsMarks()
         QCOMPARE(QAccessible::queryAccessibleInterface(Number(g, 1)->Panel())->text(QAccessible::Description),
             QStringLiteral("marked: ") + drawn.join(QStringLiteral(", ")));
     }
+}
+
+// The focus stays on Button1, and screen readers speak only what changes
+// there: its description tells what each click or fill did.
+void TestAccessibility::fillButtonTellsWhatHappened()
+{
+    auto* button1 = FForm->findChild<QPushButton*>(QStringLiteral("Button1"));
+    QAccessibleInterface* fill = QAccessible::queryAccessibleInterface(button1);
+    const QString base = QStringLiteral(" Fills every grid with six random numbers");
+    auto click = [](TSpeedButton* button) {
+        QTest::mouseClick(button->Panel(), Qt::LeftButton, {}, button->BoundsRect().center());
+    };
+    click(Number(3, 17));
+    QCOMPARE(fill->text(QAccessible::Description), QStringLiteral("Grid 3, number 17 marked.") + base);
+    click(Number(3, 17));
+    QCOMPARE(fill->text(QAccessible::Description), QStringLiteral("Grid 3, number 17 unmarked.") + base);
+    for (int n : {2, 9, 20, 31, 44, 49})
+        click(Number(4, n));
+    click(Number(4, 40));
+    QCOMPARE(fill->text(QAccessible::Description),
+        QStringLiteral("Grid 4 already holds six numbers; 40 is not marked.") + base);
+    QCOMPARE(EventsOf(button1, QAccessible::DescriptionChanged), 9);
+
+    FForm->Button1Click();
+    QStringList grids;
+    for (int g = 1; g <= 8; ++g) {
+        QStringList drawn;
+        for (int n = 1; n <= 49; ++n)
+            if (FForm->Sheet().IsSelected(g, n))
+                drawn.append(QString::number(n));
+        grids.append(QStringLiteral("grid %1: %2").arg(g).arg(drawn.join(QStringLiteral(", "))));
+    }
+    QCOMPARE(fill->text(QAccessible::Description), QStringLiteral("Drawn: %1.").arg(grids.join(u"; ")) + base);
 }
 
 void TestAccessibility::otherControlsAreNamed()
