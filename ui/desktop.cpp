@@ -28,7 +28,7 @@ void UsePixelSizes()
     // Qt applies these even with high-DPI scaling off; desktops export them
     // for 150 % and 200 % screens. The window is drawn in exact pixels.
     for (const char* name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_SCALE_FACTOR_ROUNDING_POLICY",
-             "QT_FONT_DPI", "QT_USE_PHYSICAL_DPI", "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_DEVICE_PIXEL_RATIO"})
+             "QT_FONT_DPI", "QT_USE_PHYSICAL_DPI"})
         qunsetenv(name);
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
 }
@@ -45,6 +45,8 @@ TPlatformWatch::TPlatformWatch()
     if (FHeldBack >= 0) {
         FStandardError = dup(STDERR_FILENO);
         if (FStandardError < 0 || dup2(FHeldBack, STDERR_FILENO) < 0) {
+            if (FStandardError >= 0)
+                close(FStandardError);
             close(FHeldBack);
             FHeldBack = -1;
         }
