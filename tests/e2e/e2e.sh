@@ -72,10 +72,30 @@ start_desktop() {
   export DISPLAY=":$(head -n1 "$work/display")"
   unset WAYLAND_DISPLAY
   [ "$check" = icon ] && return # what the window says of itself, with no window manager to add to it
+  start_openbox
+  # Now and then openbox ends at start on a loaded machine; one that has
+  # ended is started again, and what it said is kept for the report.
+  wm_answers() {
+    wmctrl -m >/dev/null 2>&1 && return 0
+    if ! kill -0 "$openbox_pid" 2>/dev/null; then
+      cat "$work/openbox.log" >>"$work/openbox-ended.log"
+      start_openbox
+    fi
+    return 1
+  }
+  eventually wm_answers ||
+    fail "gave up after ${limit} s waiting for openbox to answer as the window manager$(openbox_said)"
+}
+
+start_openbox() {
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  pids+=($!)
-  desktop_pids+=($!)
-  wait_for "openbox to answer as the window manager" eval 'wmctrl -m >/dev/null 2>&1'
+  openbox_pid=$!
+  pids+=("$openbox_pid")
+  desktop_pids+=("$openbox_pid")
+}
+
+openbox_said() {
+  [ -s "$work/openbox-ended.log" ] && echo " (it ended at start, saying: $(tr '\n' ' ' <"$work/openbox-ended.log"))"
 }
 
 # The window once mapped and painted: the bare face of grid 1 right of

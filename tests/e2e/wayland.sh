@@ -130,6 +130,7 @@ nested)
   wait "$program_pid"
   status=$?
   [ "$status" = 0 ] || fail "exit status $status after closing"
+  echo "closed by click $clicks"
   ;;
 *)
   fail "unknown check"
