@@ -18,7 +18,14 @@ work=$(mktemp -d)
 chmod 700 "$work"
 pids=()
 cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  # Clients before their servers, the newest first: weston killed after the
+  # X server it draws on can take a minute to notice.
+  local i
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    kill "${pids[i]}" 2>/dev/null
+    for _ in $(seq 100); do kill -0 "${pids[i]}" 2>/dev/null || break; sleep 0.05; done
+    kill -KILL "${pids[i]}" 2>/dev/null
+  done
   wait 2>/dev/null
   [ -n "${KEEP_WORK:-}" ] && echo "kept $work" >&2 || rm -rf "$work"
 }
@@ -76,7 +83,12 @@ start_program() {
   wait_for "the program's window to be configured and committed" shown
 }
 
-running() { kill -0 "$program_pid" 2>/dev/null; }
+running() { kill -0 "$program_pid" 2>/dev/null && [ "$(ps -o stat= -p "$program_pid")" != Z ]; }
+
+# The program's connection as weston's log names it.
+program_client() {
+  grep -F 'set_app_id("org.example.Varnikel")' "$work/weston.log" | grep -o 'client 0x[0-9a-f]*' | head -n1
+}
 
 case "$check" in
 headless)
@@ -118,7 +130,7 @@ nested)
   deadline=$((SECONDS + limit))
   clicks=0
   until ended; do
-    ((SECONDS < deadline)) || fail "gave up after ${limit} s and $clicks clicks on the close box waiting for the program to end"
+    ((SECONDS < deadline)) || fail "gave up after ${limit} s and $clicks clicks on the close box waiting for the program to end; the window was at $x,$y ${w}x$h; what weston told the program of the pointer: $(grep -F "$(program_client) ev wl_pointer@" "$work/weston.log" | sed 's/.*ev //' | tail -n 12 | tr '\n' ' ')"
     located || continue
     [ -s "$work/err" ] && fail "the program warned: $(cat "$work/err")"
     top=$((y + h - 322))
