@@ -124,9 +124,9 @@ nested)
       read -r x y w h < <("$XSHOT" find "$work/desktop.png" 192 192 192) && [ "$w" -ge 600 ] && [ "$h" -ge 322 ]
   }
   ended() { ! running; }
-  # Now and then Qt's title bar takes the first click for the start of a
-  # move, so the click is repeated, from a fresh look at where the window
-  # is, until the program ends or the time is up.
+  # A click that weston did not place on the close box is repeated, from a
+  # fresh look at where the window is, until the program ends or the time
+  # is up.
   deadline=$((SECONDS + limit))
   clicks=0
   until ended; do
@@ -134,6 +134,9 @@ nested)
     located || continue
     [ -s "$work/err" ] && fail "the program warned: $(cat "$work/err")"
     top=$((y + h - 322))
+    # From off weston's window onto the close box, so that weston sees the
+    # pointer enter and move even when an earlier move went unnoticed.
+    xdotool mousemove 1015 760
     xdotool mousemove --window "$output" $((x + w - 15)) $((top - 15)) click 1
     clicks=$((clicks + 1))
     # Long enough for an end to show before the next click.
