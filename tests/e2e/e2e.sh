@@ -119,7 +119,8 @@ start_program() {
     window=$(xdotool search --onlyvisible --name "^${title//./\\.}\$" 2>/dev/null | head -n1)
     [ -n "$window" ]
   }
-  wait_for "a visible window titled '$title'" find_window
+  eventually find_window ||
+    fail "gave up after ${limit} s waiting for a visible window titled '$title'; the program $(kill -0 "$program_pid" 2>/dev/null && echo "still runs" || echo "has ended"); the X server shows: $(xwininfo -root -tree 2>&1 | grep -o '"[^"]*"' | sort -u | tr '\n' ' ')"
   [ -n "${UNPAINTED_OK:-}" ] || wait_for "the window's first frame" painted
 }
 
