@@ -67,7 +67,6 @@ start_desktop() {
   rm -f "$work/display"
   Xvfb -displayfd 3 -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp "$@" 3>"$work/display" 2>"$work/xvfb.log" &
   pids+=($!)
-  desktop_pids=($!)
   wait_for "Xvfb to report its display number" test -s "$work/display"
   export DISPLAY=":$(head -n1 "$work/display")"
   unset WAYLAND_DISPLAY
@@ -91,7 +90,6 @@ start_openbox() {
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
   openbox_pid=$!
   pids+=("$openbox_pid")
-  desktop_pids+=("$openbox_pid")
 }
 
 openbox_said() {
@@ -105,11 +103,6 @@ painted() {
   shot painted 2>/dev/null && [ "$("$XSHOT" pixel "$work/painted.png" 100 98)" = "192 192 192" ]
 }
 
-stop_desktop() {
-  kill "${desktop_pids[@]}" 2>/dev/null
-  wait "${desktop_pids[@]}" 2>/dev/null
-}
-
 # start_program [program arguments...]; PROGRAM_ENV may hold VAR=value words.
 start_program() {
   env ${PROGRAM_ENV:-} "$program" "$@" >"$work/out" 2>"$work/err" &
@@ -120,7 +113,7 @@ start_program() {
     [ -n "$window" ]
   }
   eventually find_window ||
-    fail "gave up after ${limit} s waiting for a visible window titled '$title'; the program $(kill -0 "$program_pid" 2>/dev/null && echo "still runs" || echo "has ended"); the X server shows: $(xwininfo -root -tree 2>&1 | grep -o '"[^"]*"' | sort -u | tr '\n' ' ')"
+    fail "gave up after ${limit} s waiting for a visible window titled '$title'; the program $(kill -0 "$program_pid" 2>/dev/null && echo "still runs" || echo "has ended"); the X server shows: $(xwininfo -root -tree 2>&1 | grep -o '"[^"]*"' | sort -u | tr '\n' ' '); openbox $(kill -0 "${openbox_pid:-0}" 2>/dev/null && echo "runs" || echo "has ended, saying: $(tr '\n' ' ' <"$work/openbox.log")")"
   [ -n "${UNPAINTED_OK:-}" ] || wait_for "the window's first frame" painted
 }
 
@@ -261,7 +254,9 @@ scaled)
   shot plain
   close_program
   if [ "$setting" = dpi=192 ]; then
-    stop_desktop
+    # A second server beside the first rather than after it: started once
+    # the first had gone, on the display number it gave up, the window now
+    # and then stayed unmapped (about 1 run in 20 on a loaded machine).
     start_desktop -dpi 192
     # Xvfb rounds the screen to whole millimetres: 191 to 193 dpi.
     dpi=$(xdpyinfo | awk '/resolution:/ { print $2; exit }')
