@@ -26,16 +26,7 @@ fail() {
   exit 1
 }
 
-limit=${E2E_LIMIT:-60}
-wait_for() {
-  local what=$1
-  shift
-  local deadline=$((SECONDS + limit))
-  until "$@"; do
-    ((SECONDS < deadline)) || fail "gave up after ${limit} s waiting for $what"
-    sleep 0.05
-  done
-}
+source "$(dirname "$0")/waiting.sh"
 
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 pids+=($!)

@@ -45,22 +45,7 @@ fail() {
   exit 1
 }
 
-# Runs "$@" until it succeeds or `limit` seconds have passed, however long
-# each try takes: a loaded machine may take a while.
-limit=${E2E_LIMIT:-60}
-eventually() {
-  local deadline=$((SECONDS + limit))
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.05
-  done
-}
-# The same, failing with the name of what it waited for.
-wait_for() {
-  local what=$1
-  shift
-  eventually "$@" || fail "gave up after ${limit} s waiting for $what"
-}
+source "$(dirname "$0")/waiting.sh"
 
 # start_desktop [Xvfb options...]
 start_desktop() {
@@ -154,6 +139,14 @@ red_pixels() {
   "$XSHOT" red "$work/$1.png"
 }
 
+# Whether a fresh screenshot (after.png) shows red exactly the numbers $1
+# names, as "grid number" lines; what it shows is left in $marked.
+marked_are() {
+  shot after
+  marked=$(red_pixels after | cells)
+  [ "$marked" = "$1" ]
+}
+
 # Maps client coordinates to the number button there, as "grid number",
 # following the window's layout: grids of 134 x 110 in two rows, buttons
 # of 14 x 17 from (4, 4), nine to a row.
@@ -212,12 +205,7 @@ click)
   [ -z "$(red_pixels before | cells)" ] || fail "a number shows red before any click"
   read -r cx cy < <(button_centre 5 7)
   xdotool mousemove --window "$window" "$cx" "$cy" click 1
-  only_five_seven() {
-    shot after
-    marked=$(red_pixels after | cells)
-    [ "$marked" = "5 7" ]
-  }
-  eventually only_five_seven || fail "expected only number 7 of grid 5 red, got: ${marked:-nothing}"
+  eventually marked_are "5 7" || fail "expected only number 7 of grid 5 red, got: ${marked:-nothing}"
   ;;
 keyboard)
   start_program
@@ -310,12 +298,7 @@ lost-release)
   # Number 1 shows raised again, and a click on number 2 marks it.
   read -r cx cy < <(button_centre 7 2)
   xdotool mousemove --window "$window" "$cx" "$cy" click 1
-  only_seven_two() {
-    shot after
-    marked=$(red_pixels after | cells)
-    [ "$marked" = "7 2" ]
-  }
-  eventually only_seven_two || fail "expected only number 2 of grid 7 red, got: ${marked:-nothing}"
+  eventually marked_are "7 2" || fail "expected only number 2 of grid 7 red, got: ${marked:-nothing}"
   "$XSHOT" same "$work/before.png" "$work/after.png" 406 4 14 17 || fail "number 1 of grid 7 stays pressed in"
   ;;
 destroyed)

@@ -42,16 +42,7 @@ fail() {
   exit 1
 }
 
-limit=${E2E_LIMIT:-60}
-wait_for() {
-  local what=$1
-  shift
-  local deadline=$((SECONDS + limit))
-  until "$@"; do
-    ((SECONDS < deadline)) || fail "gave up after ${limit} s waiting for $what"
-    sleep 0.05
-  done
-}
+source "$(dirname "$0")/waiting.sh"
 
 # A compositor of our own, on a socket of our own, in a runtime folder of
 # our own; its log records every request clients make.
