@@ -9,6 +9,7 @@
 
 #include "ui/form1.h"
 #include "ui/image.h"
+#include "ui/news.h"
 #include "ui/panel.h"
 #include "ui/rxdice.h"
 #include "ui/speedbutton.h"
@@ -146,6 +147,18 @@ public:
     }
 };
 
+// Unseen, and named by the latest news: a notification, which screen readers
+// speak when it appears whatever has the focus.
+class TNewsAccessible final : public QAccessibleWidget {
+public:
+    explicit TNewsAccessible(TNews* news) : QAccessibleWidget(news, QAccessible::Notification) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        return kind == QAccessible::Name ? static_cast<TNews*>(widget())->Latest() : QString();
+    }
+};
+
 QAccessibleInterface* Factory(const QString& className, QObject* object)
 {
     if (className == QLatin1String("TSpeedButton"))
@@ -156,6 +169,8 @@ QAccessibleInterface* Factory(const QString& className, QObject* object)
         return new QAccessibleWidget(static_cast<TImage*>(object), QAccessible::Graphic);
     if (className == QLatin1String("TRxDice"))
         return new TRxDiceAccessible(static_cast<TRxDice*>(object));
+    if (className == QLatin1String("TNews"))
+        return new TNewsAccessible(static_cast<TNews*>(object));
     // A window, which the bridge shows as a frame named by its caption.
     if (className == QLatin1String("TForm1"))
         return new QAccessibleWidget(static_cast<TForm1*>(object), QAccessible::Window);
@@ -181,7 +196,13 @@ void NotifyCheckedChanged(TSpeedButton* button)
     changed.checked = true;
     QAccessibleStateChangeEvent state(button, changed);
     QAccessible::updateAccessibility(&state);
-    QAccessibleEvent description(button->Panel(), QAccessible::DescriptionChanged);
+}
+
+void NotifyMarksChanged(TPanel* panel)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent description(panel, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&description);
 }
 
@@ -191,4 +212,14 @@ void NotifyFaceChanged(TRxDice* dice)
         return;
     QAccessibleEvent name(dice, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&name);
+}
+
+void NotifyNewsTold(TNews* news)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent name(news, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&name);
+    QAccessibleEvent shown(news, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
 }

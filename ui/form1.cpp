@@ -15,6 +15,7 @@
 #include "ui/button.h"
 #include "ui/fonts.h"
 #include "ui/image.h"
+#include "ui/news.h"
 #include "ui/panel.h"
 #include "ui/png.h"
 #include "ui/rxdice.h"
@@ -164,6 +165,9 @@ void TForm1::CreateControls()
     Button1->setFont(SansSerifFont(24));
     Button1->setAccessibleDescription(tr("Fills every grid with six random numbers"));
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+
+    FNews = new TNews(this);
+    FNews->setObjectName(QStringLiteral("News"));
 }
 
 bool TForm1::PictureIntact(const QByteArray& data, const TPictureCheck& check)
@@ -227,10 +231,12 @@ void TForm1::SpeedButton1Click()
     switch (FSheet.Toggle(grid, number)) {
     case TToggleResult::trSelected:
         ShowLook(button, true);
+        NotifyMarksChanged(button->Panel());
         TellScreenReaders(tr("Grid %1, number %2 marked.").arg(grid).arg(number));
         break;
     case TToggleResult::trDeselected:
         ShowLook(button, false);
+        NotifyMarksChanged(button->Panel());
         TellScreenReaders(tr("Grid %1, number %2 unmarked.").arg(grid).arg(number));
         break;
     case TToggleResult::trRefused:
@@ -242,11 +248,8 @@ void TForm1::SpeedButton1Click()
 
 void TForm1::TellScreenReaders(const QString& news)
 {
-    // Screen readers speak changes of the focused control and of nothing
-    // else, and the focus never leaves Button1: what a click or a fill did
-    // is told through its description.
     if (QAccessible::isActive())
-        Button1->setAccessibleDescription(news + u' ' + tr("Fills every grid with six random numbers"));
+        FNews->Tell(news);
 }
 
 void TForm1::Button1Click()
@@ -262,15 +265,22 @@ void TForm1::Button1Click()
     for (TPanel* panel : FGridPanels)
         panel->setUpdatesEnabled(true);
     RxDice1->SetRotate(false);
-    if (QAccessible::isActive()) {
-        QStringList grids;
-        for (int g = 1; g <= GridCount; ++g) {
-            QStringList drawn;
-            for (int n = 1; n <= NumbersPerGrid; ++n)
-                if (FSheet.IsSelected(g, n))
-                    drawn.append(QString::number(n));
-            grids.append(tr("grid %1: %2").arg(g).arg(drawn.join(QStringLiteral(", "))));
-        }
-        TellScreenReaders(tr("Drawn: %1.").arg(grids.join(QStringLiteral("; "))));
+    if (!QAccessible::isActive())
+        return;
+    // Up to 96 buttons have just reported their change. A screen reader
+    // drops a notification that finds more than about a hundred events
+    // waiting before it, or more than about fifty after it: what was drawn
+    // is told right after the buttons, and the grids' new descriptions,
+    // which are read on demand, only then.
+    QStringList grids;
+    for (int g = 1; g <= GridCount; ++g) {
+        QStringList drawn;
+        for (int n = 1; n <= NumbersPerGrid; ++n)
+            if (FSheet.IsSelected(g, n))
+                drawn.append(QString::number(n));
+        grids.append(tr("grid %1: %2").arg(g).arg(drawn.join(QStringLiteral(", "))));
     }
+    TellScreenReaders(tr("Drawn: %1.").arg(grids.join(QStringLiteral("; "))));
+    for (TPanel* panel : FGridPanels)
+        NotifyMarksChanged(panel);
 }

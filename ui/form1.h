@@ -10,6 +10,7 @@
 class TBevel;
 class TButton;
 class TImage;
+class TNews;
 class TPanel;
 class TRxDice;
 class TSpeedButton;
@@ -77,6 +78,7 @@ private:
     std::vector<TSpeedButton*> FNumberButtons; // SpeedButton1 .. SpeedButton392
     TRxDice* RxDice1 = nullptr;
     TButton* Button1 = nullptr;
+    TNews* FNews = nullptr;
 };
 
 // The number a number button's caption names: the caption read as a decimal

@@ -6,7 +6,8 @@ Finds the program on the accessibility bus, checks the role, name and
 state of every control, then presses numbers and "Rastgele" through AT-SPI
 actions, as a screen reader user does, and checks what is reported back:
 states, state-changed events, the grids' descriptions, the die's name, and
-the red caption on a screenshot. It starts the program itself, once its
+the red caption on a screenshot, and the notifications that tell what a
+press did. It starts the program itself, once its
 own event listener is registered, so that the program's bridge knows of it
 from the start; the program ends when it does.
 """
@@ -39,8 +40,10 @@ TEXTS = {
         "marked": "marked: {}",
         "die": re.compile(r"^Die showing ([1-6])$"),
         "told marked": "Grid 3, number 17 marked.",
+        "told unmarked": "Grid 3, number 17 unmarked.",
         "told refused": "Grid 4 already holds six numbers; 40 is not marked.",
         "told drawn": "Drawn: ",
+        "fills": "Fills every grid with six random numbers",
     },
     "tr": {
         "grid": "Kolon {}",
@@ -49,8 +52,10 @@ TEXTS = {
         "marked": "işaretli: {}",
         "die": re.compile(r"^Zar: ([1-6])$"),
         "told marked": "Kolon 3, sayı 17 işaretlendi.",
+        "told unmarked": "Kolon 3, sayı 17 işareti kaldırıldı.",
         "told refused": "Kolon 4 zaten altı sayı tutuyor; 40 işaretlenmedi.",
         "told drawn": "Çekilen: ",
+        "fills": "Her kolonu rastgele altı sayıyla doldurur",
     },
 }[LANG]
 TITLE = "Varnikel v1.0 - 1998"
@@ -123,6 +128,30 @@ def on_checked(event):
 
 listener = Atspi.EventListener.new(on_checked)
 listener.register("object:state-changed:checked")
+
+# What the program tells through notifications that appear: what screen
+# readers speak whatever holds the focus.
+told = []
+
+
+def on_showing(event):
+    if event.detail1 and event.source.get_role() == Atspi.Role.NOTIFICATION:
+        states = event.source.get_state_set()
+        told.append((event.source.get_name(), states.contains(Atspi.StateType.VISIBLE)))
+
+
+notification_listener = Atspi.EventListener.new(on_showing)
+notification_listener.register("object:state-changed:showing")
+
+
+def told_of(text, prefix=False):
+    for name, visible in told:
+        if name == text or (prefix and name.startswith(text)):
+            if visible:
+                fail(f"the notification '{name}' is visible on the screen")
+            return name
+    return None
+
 
 with open(f"{WORK}/err", "w") as err:
     program = subprocess.Popen([PROGRAM], env={**os.environ, **SETTINGS}, stdout=subprocess.DEVNULL, stderr=err)
@@ -216,14 +245,15 @@ wait_for("the state-changed event of grid 3 number 17", lambda: (box.get_name(),
 if grids[3].get_description() != TEXTS["marked"].format("17"):
     fail(f"grid 3 is described as '{grids[3].get_description()}'")
 wait_for("number 17 of grid 3 to show red on the screen", lambda: red_cells() == {(3, 17)})
-rastgele_button = rastgele[0]
-if not rastgele_button.get_description().startswith(TEXTS["told marked"]):
-    fail(f"Rastgele, which holds the focus, does not tell of the mark: '{rastgele_button.get_description()}'")
+wait_for(f"a notification '{TEXTS['told marked']}'", lambda: told_of(TEXTS["told marked"]))
+if rastgele[0].get_description() != TEXTS["fills"]:
+    fail(f"Rastgele is described as '{rastgele[0].get_description()}'")
 
 # A second press unmarks it.
 press(box)
 wait_for("grid 3 number 17 to be unchecked", lambda: not checked(box))
 wait_for("the state-changed event unchecking grid 3 number 17", lambda: (box.get_name(), False) in changes)
+wait_for(f"a notification '{TEXTS['told unmarked']}'", lambda: told_of(TEXTS["told unmarked"]))
 
 # Six marks fill grid 4; a seventh press is refused.
 for k in (2, 9, 20, 31, 44, 49):
@@ -233,9 +263,8 @@ if grids[4].get_description() != TEXTS["marked"].format("2, 9, 20, 31, 44, 49"):
     fail(f"grid 4 is described as '{grids[4].get_description()}'")
 seventh = numbers[(4, 40)]
 press(seventh)
-# Rastgele, which holds the focus, tells of the refusal once it is handled.
-wait_for("Rastgele to tell of the refused seventh pick",
-         lambda: rastgele_button.get_description().startswith(TEXTS["told refused"]))
+# The refusal is told once it is handled.
+wait_for(f"a notification '{TEXTS['told refused']}'", lambda: told_of(TEXTS["told refused"]))
 if checked(seventh) or (seventh.get_name(), True) in changes:
     fail("a seventh press in a full grid was taken")
 
@@ -256,8 +285,10 @@ if sum(len(m) for m in marks.values()) != 48:
 for g, marked in marks.items():
     expected = TEXTS["marked"].format(", ".join(map(str, marked)))
     wait_for(f"grid {g} to be described as '{expected}'", lambda g=g, e=expected: grids[g].get_description() == e)
-if not rastgele_button.get_description().startswith(TEXTS["told drawn"]):
-    fail(f"Rastgele does not tell what was drawn: '{rastgele_button.get_description()}'")
+drawn = wait_for("a notification of what was drawn", lambda: told_of(TEXTS["told drawn"], prefix=True))
+for g, marked in marks.items():
+    if TEXTS["grid"].format(g).lower() + ": " + ", ".join(map(str, marked)) not in drawn:
+        fail(f"the notification '{drawn}' does not tell grid {g}'s {marked}")
 wait_for("the die to show a new face", lambda: die.get_name() != face_before and TEXTS["die"].match(die.get_name()))
 ensure_running()
 print(f"ok: {len(numbers)} check boxes, a press marks and unmarks, a seventh is refused, "

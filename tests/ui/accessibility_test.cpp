@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 #include <private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
@@ -25,9 +26,12 @@ struct TRecorded {
 };
 std::vector<TRecorded> Recorded;
 std::vector<std::pair<QObject*, QAccessible::Event>> Others;
+// Every event, in the order reported.
+std::vector<std::pair<QObject*, QAccessible::Event>> InOrder;
 
 void Record(QAccessibleEvent* event)
 {
+    InOrder.emplace_back(event->object(), event->type());
     if (event->type() == QAccessible::StateChanged)
         Recorded.push_back({event->object(), static_cast<QAccessibleStateChangeEvent*>(event)->changedStates()});
     else
@@ -66,7 +70,7 @@ private slots:
     void fillReportsEveryChange();
     void pressActionClicks();
     void gridDescribesItsMarks();
-    void fillButtonTellsWhatHappened();
+    void newsTellsWhatHappened();
     void otherControlsAreNamed();
     void dieNameFollowsItsFace();
     void textsInTurkish_data();
@@ -99,6 +103,7 @@ void TestAccessibility::init()
     QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
     Recorded.clear();
     Others.clear();
+    InOrder.clear();
 }
 
 void TestAccessibility::cleanup()
@@ -161,6 +166,7 @@ void TestAccessibility::fillReportsEveryChange()
     for (int n : {1, 2})
         QTest::mouseClick(Number(5, n)->Panel(), Qt::LeftButton, {}, Number(5, n)->BoundsRect().center());
     Recorded.clear();
+    Others.clear();
     FForm->Button1Click();
     int checked = 0;
     for (int g = 1; g <= 8; ++g)
@@ -175,6 +181,9 @@ void TestAccessibility::fillReportsEveryChange()
             QCOMPARE(CheckedChanges(button), selected != before ? 1 : 0);
         }
     QCOMPARE(checked, 48);
+    // Each grid's description changes once for the whole fill.
+    for (int g = 1; g <= 8; ++g)
+        QCOMPARE(EventsOf(Number(g, 1)->Panel(), QAccessible::DescriptionChanged), 1);
 }
 
 void TestAccessibility::pressActionClicks()
@@ -210,27 +219,35 @@ void TestAccessibility::gridDescribesItsMarks()
     }
 }
 
-// The focus stays on Button1, and screen readers speak only what changes
-// there: its description tells what each click or fill did.
-void TestAccessibility::fillButtonTellsWhatHappened()
+// The focus stays on Button1 while numbers are clicked, and screen readers
+// speak changes of the focused control only; what they speak wherever it
+// comes from is a notification appearing. Each click or fill makes one,
+// named by what it did, that never shows on the screen.
+void TestAccessibility::newsTellsWhatHappened()
 {
-    auto* button1 = FForm->findChild<QPushButton*>(QStringLiteral("Button1"));
-    QAccessibleInterface* fill = QAccessible::queryAccessibleInterface(button1);
-    const QString base = QStringLiteral(" Fills every grid with six random numbers");
+    auto* news = FForm->findChild<QWidget*>(QStringLiteral("News"));
+    QVERIFY(news);
+    QAccessibleInterface* told = QAccessible::queryAccessibleInterface(news);
+    QCOMPARE(told->role(), QAccessible::Notification);
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(FForm.get());
+    QVERIFY(window->indexOfChild(told) >= 0);
+    QCOMPARE(told->parent()->object(), FForm.get());
+
     auto click = [](TSpeedButton* button) {
         QTest::mouseClick(button->Panel(), Qt::LeftButton, {}, button->BoundsRect().center());
     };
     click(Number(3, 17));
-    QCOMPARE(fill->text(QAccessible::Description), QStringLiteral("Grid 3, number 17 marked.") + base);
+    QCOMPARE(told->text(QAccessible::Name), QStringLiteral("Grid 3, number 17 marked."));
+    QCOMPARE(EventsOf(news, QAccessible::ObjectShow), 1);
     click(Number(3, 17));
-    QCOMPARE(fill->text(QAccessible::Description), QStringLiteral("Grid 3, number 17 unmarked.") + base);
+    QCOMPARE(told->text(QAccessible::Name), QStringLiteral("Grid 3, number 17 unmarked."));
     for (int n : {2, 9, 20, 31, 44, 49})
         click(Number(4, n));
     click(Number(4, 40));
-    QCOMPARE(fill->text(QAccessible::Description),
-        QStringLiteral("Grid 4 already holds six numbers; 40 is not marked.") + base);
-    QCOMPARE(EventsOf(button1, QAccessible::DescriptionChanged), 9);
+    QCOMPARE(told->text(QAccessible::Name), QStringLiteral("Grid 4 already holds six numbers; 40 is not marked."));
+    QCOMPARE(EventsOf(news, QAccessible::ObjectShow), 9);
 
+    InOrder.clear();
     FForm->Button1Click();
     QStringList grids;
     for (int g = 1; g <= 8; ++g) {
@@ -240,7 +257,23 @@ void TestAccessibility::fillButtonTellsWhatHappened()
                 drawn.append(QString::number(n));
         grids.append(QStringLiteral("grid %1: %2").arg(g).arg(drawn.join(QStringLiteral(", "))));
     }
-    QCOMPARE(fill->text(QAccessible::Description), QStringLiteral("Drawn: %1.").arg(grids.join(u"; ")) + base);
+    QCOMPARE(told->text(QAccessible::Name), QStringLiteral("Drawn: %1.").arg(grids.join(u"; ")));
+    QCOMPARE(EventsOf(news, QAccessible::ObjectShow), 10);
+    // A screen reader drops a notification with many events queued after
+    // it: the fill's appears after every button's change, and only the
+    // eight grids' descriptions follow it.
+    const auto shown
+        = std::find(InOrder.begin(), InOrder.end(), std::pair{static_cast<QObject*>(news), QAccessible::ObjectShow});
+    QVERIFY(shown != InOrder.end());
+    for (auto after = shown + 1; after != InOrder.end(); ++after)
+        QVERIFY2(after->second == QAccessible::DescriptionChanged,
+            qPrintable(QStringLiteral("%1 reported after the news").arg(after->first->objectName())));
+    QCOMPARE(int(InOrder.end() - shown - 1), 8);
+
+    QVERIFY2(!news->isVisible() && told->state().invisible, "the news showed on the screen");
+    auto* button1 = FForm->findChild<QPushButton*>(QStringLiteral("Button1"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(button1)->text(QAccessible::Description),
+        QStringLiteral("Fills every grid with six random numbers"));
 }
 
 void TestAccessibility::otherControlsAreNamed()

@@ -194,8 +194,10 @@ void TestForm1::creationOrder()
     QStringList expected{"Bevel1", "Image2", "Panel9"};
     for (int g = 1; g <= 8; ++g)
         expected << QStringLiteral("Panel%1").arg(g);
+    // Then the news, unseen, which screen readers hear.
     expected << "RxDice1"
-             << "Button1";
+             << "Button1"
+             << "News";
     QStringList made;
     for (const QObject* child : FForm->children())
         if (child->isWidgetType())
