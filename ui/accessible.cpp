@@ -177,6 +177,15 @@ QAccessibleInterface* Factory(const QString& className, QObject* object)
     return nullptr;
 }
 
+// Only while a screen reader listens: Qt makes the interface on the way.
+void Notify(QObject* object, QAccessible::Event type)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent event(object, type);
+    QAccessible::updateAccessibility(&event);
+}
+
 } // namespace
 
 void InstallAccessibleFactory()
@@ -200,26 +209,16 @@ void NotifyCheckedChanged(TSpeedButton* button)
 
 void NotifyMarksChanged(TPanel* panel)
 {
-    if (!QAccessible::isActive())
-        return;
-    QAccessibleEvent description(panel, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&description);
+    Notify(panel, QAccessible::DescriptionChanged);
 }
 
 void NotifyFaceChanged(TRxDice* dice)
 {
-    if (!QAccessible::isActive())
-        return;
-    QAccessibleEvent name(dice, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&name);
+    Notify(dice, QAccessible::NameChanged);
 }
 
 void NotifyNewsTold(TNews* news)
 {
-    if (!QAccessible::isActive())
-        return;
-    QAccessibleEvent name(news, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&name);
-    QAccessibleEvent shown(news, QAccessible::ObjectShow);
-    QAccessible::updateAccessibility(&shown);
+    Notify(news, QAccessible::NameChanged);
+    Notify(news, QAccessible::ObjectShow);
 }

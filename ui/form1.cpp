@@ -232,24 +232,18 @@ void TForm1::SpeedButton1Click()
     case TToggleResult::trSelected:
         ShowLook(button, true);
         NotifyMarksChanged(button->Panel());
-        TellScreenReaders(tr("Grid %1, number %2 marked.").arg(grid).arg(number));
+        FNews->Tell(tr("Grid %1, number %2 marked.").arg(grid).arg(number));
         break;
     case TToggleResult::trDeselected:
         ShowLook(button, false);
         NotifyMarksChanged(button->Panel());
-        TellScreenReaders(tr("Grid %1, number %2 unmarked.").arg(grid).arg(number));
+        FNews->Tell(tr("Grid %1, number %2 unmarked.").arg(grid).arg(number));
         break;
     case TToggleResult::trRefused:
         // The press already let the button up again; it stays as it was.
-        TellScreenReaders(tr("Grid %1 already holds six numbers; %2 is not marked.").arg(grid).arg(number));
+        FNews->Tell(tr("Grid %1 already holds six numbers; %2 is not marked.").arg(grid).arg(number));
         break;
     }
-}
-
-void TForm1::TellScreenReaders(const QString& news)
-{
-    if (QAccessible::isActive())
-        FNews->Tell(news);
 }
 
 void TForm1::Button1Click()
@@ -280,7 +274,7 @@ void TForm1::Button1Click()
                 drawn.append(QString::number(n));
         grids.append(tr("grid %1: %2").arg(g).arg(drawn.join(QStringLiteral(", "))));
     }
-    TellScreenReaders(tr("Drawn: %1.").arg(grids.join(QStringLiteral("; "))));
+    FNews->Tell(tr("Drawn: %1.").arg(grids.join(QStringLiteral("; "))));
     for (TPanel* panel : FGridPanels)
         NotifyMarksChanged(panel);
 }

@@ -64,8 +64,6 @@ private:
     static void ShowLook(TSpeedButton* button, bool selected);
     // The look of the sheet's state for the button's grid and number.
     void ShowState(TSpeedButton* button);
-    // Says what a click or a fill did, for screen readers only.
-    void TellScreenReaders(const QString& news);
 
     TCouponSheet FSheet;
     bool FCreated = false;
@@ -78,7 +76,7 @@ private:
     std::vector<TSpeedButton*> FNumberButtons; // SpeedButton1 .. SpeedButton392
     TRxDice* RxDice1 = nullptr;
     TButton* Button1 = nullptr;
-    TNews* FNews = nullptr;
+    TNews* FNews = nullptr; // what a click or a fill did, for screen readers
 };
 
 // The number a number button's caption names: the caption read as a decimal
