@@ -1,9 +1,8 @@
 #include <QApplication>
-#include <QStyleFactory>
 #include <cstdlib>
 #include <optional>
 
-#include "ui/desktop.h"
+#include "platform/desktop.h"
 #include "ui/form1.h"
 #include "ui/language.h"
 
@@ -23,8 +22,7 @@ int main(int argc, char* argv[])
     }
     const TLanguage language;
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Varnikel"));
-    if (QStyle* classic = QStyleFactory::create(QStringLiteral("Windows")))
-        QApplication::setStyle(classic);
+    UseClassicLook();
 
     int status = EXIT_FAILURE;
     {

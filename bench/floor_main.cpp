@@ -1,19 +1,18 @@
 // The floor window as a program of its own, for the start-up benchmark.
 
 #include <QApplication>
-#include <QStyleFactory>
 #include <QWidget>
 #include <memory>
 
 #include "floorwindow.h"
+#include "platform/desktop.h"
 
 int main(int argc, char* argv[])
 {
     // Started the way the program starts, so only the windows differ.
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    UsePixelSizes();
     QApplication app(argc, argv);
-    if (QStyle* classic = QStyleFactory::create(QStringLiteral("Windows")))
-        QApplication::setStyle(classic);
+    UseClassicLook();
     const std::unique_ptr<QWidget> window(MakeFloorWindow());
     window->show();
     return QApplication::exec();

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "ui/fonts.h"
+#include "ui/layout.h"
 
 QWidget* MakeFloorWindow()
 {
@@ -11,9 +12,9 @@ QWidget* MakeFloorWindow()
         Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowCloseButtonHint);
     window->setWindowTitle(QStringLiteral("Floor"));
-    window->setFixedSize(600, 322);
+    window->setFixedSize(Layout::ClientSize);
     auto* button = new QPushButton(QStringLiteral("Rastgele"), window);
-    button->setGeometry(81, 222, 519, 72);
+    button->setGeometry(Layout::Button1Rect);
     button->setFont(SansSerifFont(24));
     return window;
 }

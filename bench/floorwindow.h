@@ -2,7 +2,7 @@
 
 class QWidget;
 
-// The least window that does the program's drawing of text: 600 x 322,
-// holding only the "Rastgele" push button in its 24-pixel font, where the
+// The least window that does the program's drawing of text: the program's
+// size, holding only the "Rastgele" push button in its 24-pixel font, where the
 // program has it. What the benchmarks measure the program against.
 QWidget* MakeFloorWindow();

@@ -29,14 +29,15 @@
 #include <vector>
 
 #include "stats.h"
+#include "ui/layout.h"
 
 extern char** environ;
 
 namespace {
 
 constexpr std::uint32_t Sentinel = 0x01fe03; // rgb(1, 254, 3)
-constexpr int Width = 600;
-constexpr int Height = 322;
+constexpr int Width = Layout::ClientSize.width();
+constexpr int Height = Layout::ClientSize.height();
 
 struct TSample {
     double WallMs = 0;

@@ -5,12 +5,12 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QStyleFactory>
 #include <chrono>
 #include <functional>
 #include <memory>
 
 #include "floorwindow.h"
+#include "platform/desktop.h"
 #include "stats.h"
 #include "ui/form1.h"
 #include "ui/panel.h"
@@ -46,12 +46,11 @@ void Click(TSpeedButton* button)
 
 int main(int argc, char* argv[])
 {
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    UsePixelSizes();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (QStyle* classic = QStyleFactory::create(QStringLiteral("Windows")))
-        QApplication::setStyle(classic);
+    UseClassicLook();
     const int runs = argc > 1 ? std::max(200, std::atoi(argv[1])) : 400;
 
     TForm1 form;

@@ -1,5 +1,6 @@
-# Settings shared by the project's own targets. They are attached to each
-# target privately, so nothing leaks into code that merely uses ours.
+# Settings shared by the project's own targets, attached to each target
+# privately (every program of ours links with the sanitizers itself), except
+# the language level: our headers are C++20, so whoever includes them is too.
 
 option(VARNIKEL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(VARNIKEL_FUZZ "Build the fuzzer (needs clang)" OFF)
@@ -17,7 +18,29 @@ function(varnikel_target_defaults target)
   target_link_options(${target} PRIVATE LINKER:-z,relro,-z,now)
   if(VARNIKEL_SANITIZE)
     target_compile_options(${target} PRIVATE ${varnikel_sanitizers})
-    target_link_options(${target} PUBLIC ${varnikel_sanitizers})
+    target_link_options(${target} PRIVATE ${varnikel_sanitizers})
+  endif()
+endfunction()
+
+# varnikel_module(<target> <folder> [AS <name>])
+# Makes <target>'s headers includable as "<name>/header.h" (<name> defaults
+# to <folder>) by the target itself and by whatever links it, and by
+# nothing else. Each module's include root holds only its own folder, so
+# an include against the layering (logic reaching into ui, ui into the
+# platform code) finds no file and does not compile.
+function(varnikel_module target folder)
+  cmake_parse_arguments(ARG "" "AS" "" ${ARGN})
+  if(NOT ARG_AS)
+    set(ARG_AS ${folder})
+  endif()
+  set(root ${PROJECT_BINARY_DIR}/include/${ARG_AS})
+  file(MAKE_DIRECTORY ${root})
+  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${ARG_AS} SYMBOLIC)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL INTERFACE_LIBRARY)
+    target_include_directories(${target} INTERFACE ${root})
+  else()
+    target_include_directories(${target} PUBLIC ${root})
   endif()
 endfunction()
 
@@ -31,11 +54,47 @@ if(VARNIKEL_SANITIZE)
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endif()
 
-# varnikel_add_test(NAME <name> SOURCES <files...> LIBRARIES <libs...> [QT] [GTEST])
+# The languages of the program's own texts: English in the source, and one
+# translation (resources/translations/varnikel_<language>.ts) for each of the
+# others. Everything that builds, installs or checks a language reads it here.
+set(VARNIKEL_LANGUAGES en tr)
+set(VARNIKEL_TRANSLATIONS ${VARNIKEL_LANGUAGES})
+list(REMOVE_ITEM VARNIKEL_TRANSLATIONS en)
+list(TRANSFORM VARNIKEL_TRANSLATIONS
+  REPLACE "^(.+)$" "${PROJECT_SOURCE_DIR}/resources/translations/varnikel_\\1.ts"
+  OUTPUT_VARIABLE VARNIKEL_TS_FILES)
+
+# varnikel_register_test(<name> LABELS <labels...> [ENVIRONMENT <VAR=value...>]
+#                        [PROCESSORS <n>] [FIXTURES <fixtures...>])
+# Gives a test made by add_test its settings as it is made, so that no
+# later list of names can leave one out. Every test carries at least one
+# label (unit, ui, e2e, wayland, atspi, package, fuzz): `ctest -L e2e`.
+function(varnikel_register_test name)
+  cmake_parse_arguments(ARG "" "PROCESSORS" "LABELS;ENVIRONMENT;FIXTURES" ${ARGN})
+  if(NOT ARG_LABELS)
+    message(FATAL_ERROR "test ${name} has no label")
+  endif()
+  set(environment ${VARNIKEL_TEST_ENVIRONMENT})
+  if(ARG_ENVIRONMENT)
+    set(environment ${ARG_ENVIRONMENT})
+  endif()
+  set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${environment}")
+  if(ARG_PROCESSORS)
+    set_tests_properties(${name} PROPERTIES PROCESSORS ${ARG_PROCESSORS})
+  endif()
+  if(ARG_FIXTURES)
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "${ARG_FIXTURES}")
+  endif()
+endfunction()
+
+# varnikel_add_test(NAME <name> SOURCES <files...> LIBRARIES <libs...> LABELS <labels...>
+#                   [QT] [GTEST] [EACH_ALONE])
 # Builds one test executable and registers it with CTest. Qt tests run on
-# the offscreen platform so they need no display.
+# the offscreen platform so they need no display. EACH_ALONE also runs
+# every test function of a Qt test in a process of its own, as the test
+# program lists them, so that none depends on what an earlier one left.
 function(varnikel_add_test)
-  cmake_parse_arguments(ARG "QT;GTEST" "NAME" "SOURCES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "QT;GTEST;EACH_ALONE" "NAME" "SOURCES;LIBRARIES;LABELS" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   varnikel_target_defaults(${ARG_NAME})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBRARIES})
@@ -45,10 +104,21 @@ function(varnikel_add_test)
   endif()
   if(ARG_GTEST)
     target_link_libraries(${ARG_NAME} PRIVATE GTest::gtest_main)
-    gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "${VARNIKEL_TEST_ENVIRONMENT}")
+    # The tests are found when CTest runs; their settings are given there,
+    # once they are known, by a script CTest reads after finding them
+    # (gtest_discover_tests' own PROPERTIES cannot carry a list).
+    gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST TEST_LIST ${ARG_NAME}_tests)
+    set(settings ${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}_settings.cmake)
+    file(WRITE ${settings} "set_tests_properties(\${${ARG_NAME}_tests} PROPERTIES "
+      "ENVIRONMENT [==[${VARNIKEL_TEST_ENVIRONMENT}]==] LABELS [==[${ARG_LABELS}]==])\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${settings})
   else()
     add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME})
-    set_tests_properties(${ARG_NAME} PROPERTIES ENVIRONMENT "${VARNIKEL_TEST_ENVIRONMENT}")
+    varnikel_register_test(${ARG_NAME} LABELS ${ARG_LABELS})
+  endif()
+  if(ARG_EACH_ALONE)
+    add_test(NAME ${ARG_NAME}_each_alone
+      COMMAND ${PROJECT_SOURCE_DIR}/tests/each-alone.sh $<TARGET_FILE:${ARG_NAME}>)
+    varnikel_register_test(${ARG_NAME}_each_alone LABELS ${ARG_LABELS})
   endif()
 endfunction()

@@ -6,12 +6,14 @@
 
 #include "randomsource.h"
 
-// The coupon sheet: eight grids of the numbers 1 to 49, at most six marked
-// in each. Grids and numbers are 1-based at this interface, exactly as the
-// window shows them; nothing here knows about windows.
+// The coupon sheet: GridCount grids of the numbers 1 to NumbersPerGrid, at
+// most PicksPerGrid marked in each. Grids and numbers are 1-based at this
+// interface, exactly as the window shows them; nothing here knows about
+// windows. These three constants are the sheet's shape: everything else,
+// the window's layout included, is worked out from them.
 
-inline constexpr int GridCount = 8;       // grids on the sheet, 1..8
-inline constexpr int NumbersPerGrid = 49; // numbers in each grid, 1..49
+inline constexpr int GridCount = 8;       // grids on the sheet
+inline constexpr int NumbersPerGrid = 49; // numbers in each grid
 inline constexpr int PicksPerGrid = 6;    // most marks one grid may hold
 
 enum class TToggleResult {
@@ -27,14 +29,14 @@ public:
     // An empty sheet whose fills draw from `source` (never null).
     explicit TCouponSheet(std::unique_ptr<TRandomSource> source);
 
-    // True when `number` is marked in `grid`; false for any grid outside
-    // 1..8 or number outside 1..49.
+    // True when `number` is marked in `grid`; false for any grid or number
+    // out of range.
     [[nodiscard]] bool IsSelected(int grid, int number) const;
 
-    // How many numbers `grid` holds, 0..6; 0 for a grid outside 1..8.
+    // How many numbers `grid` holds, 0..PicksPerGrid; 0 for a grid out of range.
     [[nodiscard]] int Count(int grid) const;
 
-    // Marks an unmarked number while its grid holds fewer than six, and
+    // Marks an unmarked number while its grid holds fewer than PicksPerGrid, and
     // always unmarks a marked one, so a full grid can be thinned. A pick in
     // a full grid, or any grid or number out of range, changes nothing and
     // gives trRefused.
@@ -44,11 +46,12 @@ public:
     void ClearAll();
 
     // Replaces the whole sheet by a fresh draw: clears it, reseeds the source
-    // once, then gives grids 1 to 8, in this order, six distinct numbers each,
-    // a draw that repeats a number already in the grid being discarded. On
-    // return every count is 6. Never fails, provided the source keeps to its
-    // contract: a draw outside 0..48 is discarded like a repeat, and a source
-    // that never yields six distinct numbers never lets the fill end.
+    // once, then gives every grid in order, first to last, PicksPerGrid
+    // distinct numbers, a draw that repeats a number already in the grid
+    // being discarded. On return every count is PicksPerGrid. Never fails,
+    // provided the source keeps to its contract: a draw outside
+    // 0..NumbersPerGrid-1 is discarded like a repeat, and a source that never
+    // yields enough distinct numbers never lets the fill end.
     void FillRandom();
 
 private:

@@ -15,6 +15,7 @@
 #include "ui/button.h"
 #include "ui/fonts.h"
 #include "ui/image.h"
+#include "ui/layout.h"
 #include "ui/news.h"
 #include "ui/panel.h"
 #include "ui/png.h"
@@ -25,12 +26,6 @@ namespace {
 
 const QColor SelectedColor(255, 0, 0);
 const QColor UnselectedColor(0, 0, 0);
-
-constexpr int GridWidth = 134;
-constexpr int GridHeight = 110;
-constexpr int NumberWidth = 14;
-constexpr int NumberHeight = 17;
-constexpr int NumbersPerRow = 9;
 
 // The pictures as they were drawn; a changed picture is a damaged install.
 constexpr TForm1::TPictureCheck LogoCheck{
@@ -84,7 +79,7 @@ QString NumberCaption(int number)
 
 int CaptionNumber(const QString& caption)
 {
-    // Read by hand: the fill reads all 392 captions at once.
+    // Read by hand: the fill reads every caption at once.
     qsizetype end = caption.size();
     while (end > 0 && caption[end - 1] == u' ')
         --end;
@@ -100,16 +95,17 @@ int CaptionNumber(const QString& caption)
     return number;
 }
 
-TForm1::TForm1(QWidget* parent)
+TForm1::TForm1(std::unique_ptr<TRandomSource> source, QWidget* parent)
     : QWidget(parent,
         Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-            | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+            | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      FSheet(source ? std::move(source) : std::make_unique<TDefaultRandomSource>())
 {
     InstallAccessibleFactory();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Varnikel v1.0 - 1998"));
     setWindowIcon(ProgramIcon());
-    setFixedSize(ClientWidth, ClientHeight);
+    setFixedSize(Layout::ClientSize);
     setPalette(ClassicPalette());
     setAutoFillBackground(true);
     setFont(SansSerifFont(11));
@@ -121,29 +117,26 @@ TForm1::TForm1(QWidget* parent)
 
 void TForm1::CreateControls()
 {
-    Bevel1 = Place<TBevel>("Bevel1", {0, 296, 600, 25}, this);
+    Bevel1 = Place<TBevel>("Bevel1", Layout::Bevel1Rect, this);
 
-    Image2 = Place<TImage>("Image2", {13, 299, 575, 20}, this);
+    Image2 = Place<TImage>("Image2", Layout::Image2Rect, this);
     Image2->setAccessibleName(tr("Banner"));
     Image2->setAccessibleDescription(
         tr("Varnikel v1.0, a program for filling in coupons; comments and suggestions: destek@varnikel.example"));
 
-    Panel9 = Place<TPanel>("Panel9", {536, 0, 64, 220}, this);
+    Panel9 = Place<TPanel>("Panel9", Layout::Panel9Rect, this);
 
-    Image1 = Place<TImage>("Image1", {4, 4, 55, 210}, Panel9);
+    Image1 = Place<TImage>("Image1", Layout::Image1Rect, Panel9);
     Image1->setAccessibleName(tr("Varnikel logo"));
 
     const QFont numberFont = SerifFont(11);
     for (int g = 1; g <= GridCount; ++g) {
-        auto* panel = Place<TPanel>(QStringLiteral("Panel%1").arg(g),
-            {GridWidth * ((g - 1) / 2), GridHeight * ((g - 1) % 2), GridWidth, GridHeight}, this);
+        auto* panel = Place<TPanel>(QStringLiteral("Panel%1").arg(g), Layout::GridRect(g), this);
         panel->SetTag(g);
         panel->setAccessibleName(tr("Grid %1").arg(g));
         FGridPanels.push_back(panel);
         for (int k = 1; k <= NumbersPerGrid; ++k) {
-            const QRect bounds(4 + NumberWidth * ((k - 1) % NumbersPerRow),
-                4 + NumberHeight * ((k - 1) / NumbersPerRow), NumberWidth, NumberHeight);
-            auto* button = new TSpeedButton(panel, bounds);
+            auto* button = new TSpeedButton(panel, Layout::NumberRect(k));
             button->setObjectName(QStringLiteral("SpeedButton%1").arg(NumbersPerGrid * (g - 1) + k));
             button->SetTag(g);
             button->SetCaption(NumberCaption(k));
@@ -154,16 +147,16 @@ void TForm1::CreateControls()
         }
     }
 
-    RxDice1 = Place<TRxDice>("RxDice1", {6, 224, 66, 66}, this);
+    RxDice1 = Place<TRxDice>("RxDice1", Layout::RxDice1Rect, this);
     RxDice1->SetValue(4);
     RxDice1->SetRotate(false);
     RxDice1->SetShowFocus(false);
     RxDice1->SetAutoSize(true);
     RxDice1->SetInterval(60);
 
-    Button1 = Place<TButton>("Button1", {81, 222, 519, 72}, QStringLiteral("Rastgele"), this);
+    Button1 = Place<TButton>("Button1", Layout::Button1Rect, QStringLiteral("Rastgele"), this);
     Button1->setFont(SansSerifFont(24));
-    Button1->setAccessibleDescription(tr("Fills every grid with six random numbers"));
+    Button1->setAccessibleDescription(tr("Fills every grid with %n random numbers", nullptr, PicksPerGrid));
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
 
     FNews = new TNews(this);
@@ -241,7 +234,8 @@ void TForm1::SpeedButton1Click()
         break;
     case TToggleResult::trRefused:
         // The press already let the button up again; it stays as it was.
-        FNews->Tell(tr("Grid %1 already holds six numbers; %2 is not marked.").arg(grid).arg(number));
+        FNews->Tell(
+            tr("Grid %1 already holds %n numbers; %2 is not marked.", nullptr, PicksPerGrid).arg(grid).arg(number));
         break;
     }
 }
@@ -261,7 +255,7 @@ void TForm1::Button1Click()
     RxDice1->SetRotate(false);
     if (!QAccessible::isActive())
         return;
-    // Up to 96 buttons have just reported their change. A screen reader
+    // Up to twice as many buttons as were drawn have just reported their change. A screen reader
     // drops a notification that finds more than about a hundred events
     // waiting before it, or more than about fifty after it: what was drawn
     // is told right after the buttons, and the grids' new descriptions,

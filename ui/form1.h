@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QWidget>
+#include <memory>
 #include <vector>
 
 #include "logic/couponsheet.h"
@@ -15,7 +16,7 @@ class TPanel;
 class TRxDice;
 class TSpeedButton;
 
-// The program's one window: eight grids of 49 number buttons that show the
+// The program's one window: the grids of number buttons that show the
 // coupon sheet, the "Rastgele" button that fills it at random, a die that
 // rolls on every fill, the logo and the banner. It owns the sheet and is its
 // only user; the buttons only show it.
@@ -23,12 +24,10 @@ class TForm1 : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int ClientWidth = 600;
-    static constexpr int ClientHeight = 322;
-
     // Creates every control and runs FormCreate. Check Created() before
-    // showing the window.
-    explicit TForm1(QWidget* parent = nullptr);
+    // showing the window. The fills draw from `source`, or from the
+    // program's default source when it is null.
+    explicit TForm1(std::unique_ptr<TRandomSource> source = nullptr, QWidget* parent = nullptr);
 
     // False when FormCreate found a picture damaged: the window must not be
     // shown and the program should end with a failure status.
@@ -45,7 +44,7 @@ public:
     [[nodiscard]] static bool PictureIntact(const QByteArray& data, const TPictureCheck& check);
 
 public slots:
-    // Serves all 392 number buttons, telling them apart by their Tag (the
+    // Serves every number button, telling them apart by their Tag (the
     // grid) and caption (the number), never by which button sent the click.
     void SpeedButton1Click();
     // The random fill: the die rolls around it and every button is brought
@@ -73,7 +72,7 @@ private:
     TPanel* Panel9 = nullptr;
     TImage* Image1 = nullptr;
     std::vector<TPanel*> FGridPanels;          // Panel1 .. Panel8
-    std::vector<TSpeedButton*> FNumberButtons; // SpeedButton1 .. SpeedButton392
+    std::vector<TSpeedButton*> FNumberButtons; // SpeedButton1, SpeedButton2, ... in grid order
     TRxDice* RxDice1 = nullptr;
     TButton* Button1 = nullptr;
     TNews* FNews = nullptr; // what a click or a fill did, for screen readers

@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <vector>
 
-class TSpeedButton;
+#include "ui/speedbutton.h"
 
 // A panel with a raised outer and a lowered inner bevel, each two pixels
 // wide. It also hosts windowless speed buttons: it paints them, finds the
@@ -28,6 +28,8 @@ public:
     [[nodiscard]] const std::vector<TSpeedButton*>& Buttons() const { return FButtons; }
     // The button whose bounds hold `point`, or null.
     [[nodiscard]] TSpeedButton* ButtonAt(const QPoint& point) const;
+    // What its buttons keep of their font between paints.
+    [[nodiscard]] TCaptionMemo& CaptionMemo() const { return FCaptionMemo; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -47,4 +49,5 @@ private:
     int FTag = 0;
     std::vector<TSpeedButton*> FButtons;
     TSpeedButton* FPressed = nullptr; // the button the mouse went down on
+    mutable TCaptionMemo FCaptionMemo;
 };

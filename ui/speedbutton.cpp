@@ -14,46 +14,13 @@ namespace {
 
 constexpr int BevelWidth = 2;
 
-// How much narrower than its font a caption is drawn so that any two digits
-// fit side by side on the face between the bevels: 1 where they already do.
-// A stand-in face for a missing one is often wider than the original, and
-// narrowing the drawing costs no second load of the face.
-qreal DigitScale(const QFont& font, int faceWidth)
-{
-    // Kept for the process's life and never destroyed, so that no font
-    // outlives the application's font cache at exit.
-    static QFont& last = *new QFont;
-    static int lastWidth = -1;
-    static qreal scale = 0;
-    if (faceWidth == lastWidth && font == last)
-        return scale;
-    const QFontMetrics metrics(font);
-    // The widest pair's ink: two of the widest advances, plus whatever a
-    // digit's ink reaches past its advance on either side.
-    int widest = 0, overLeft = 0, overRight = 0;
-    for (char digit = '0'; digit <= '9'; ++digit) {
-        const QChar c(digit);
-        const int advance = metrics.horizontalAdvance(c);
-        const QRect ink = metrics.boundingRect(c);
-        widest = std::max(widest, advance);
-        overLeft = std::max(overLeft, -ink.left());
-        overRight = std::max(overRight, ink.right() + 1 - advance);
-    }
-    const int needed = 2 * widest + overLeft + overRight;
-    last = font;
-    lastWidth = faceWidth;
-    scale = needed > faceWidth ? qreal(faceWidth) / needed : 1.0;
-    return scale;
-}
-
 // Draws the caption centred as a whole, trailing blanks included, then moved
 // just far enough for the ink of its visible part to lie on the face: a
 // wide caption in a narrow button keeps all its digits and gives up only
 // blank space.
-void DrawCaption(QPainter& painter, const QString& caption, const QSize& size, bool pressed)
+void DrawCaption(QPainter& painter, const QString& caption, const QSize& size, bool pressed, qreal scale)
 {
     const QFontMetrics metrics(painter.font());
-    const qreal scale = DigitScale(painter.font(), size.width() - 2 * BevelWidth);
     QString visible = caption;
     while (visible.endsWith(u' '))
         visible.chop(1);
@@ -70,7 +37,7 @@ void DrawCaption(QPainter& painter, const QString& caption, const QSize& size, b
     painter.drawText(0, 0, caption);
 }
 
-QPixmap RenderFace(const TSpeedButton& button, const QPalette& palette)
+QPixmap RenderFace(const TSpeedButton& button, const QPalette& palette, TCaptionMemo& memo)
 {
     const QSize size = button.BoundsRect().size();
     QPixmap face(size);
@@ -80,11 +47,46 @@ QPixmap RenderFace(const TSpeedButton& button, const QPalette& palette)
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(button.Font());
     painter.setPen(button.CaptionColor());
-    DrawCaption(painter, button.Caption(), size, button.LooksPressed());
+    DrawCaption(painter, button.Caption(), size, button.LooksPressed(),
+        memo.DigitScale(button.Font(), size.width() - 2 * BevelWidth));
     return face;
 }
 
 } // namespace
+
+// A stand-in face for a missing one is often wider than the original, and
+// narrowing the drawing costs no second load of the face.
+qreal TCaptionMemo::DigitScale(const QFont& font, int faceWidth)
+{
+    if (faceWidth == FScaleWidth && font == FScaleFont)
+        return FScale;
+    const QFontMetrics metrics(font);
+    // The widest pair's ink: two of the widest advances, plus whatever a
+    // digit's ink reaches past its advance on either side.
+    int widest = 0, overLeft = 0, overRight = 0;
+    for (char digit = '0'; digit <= '9'; ++digit) {
+        const QChar c(digit);
+        const int advance = metrics.horizontalAdvance(c);
+        const QRect ink = metrics.boundingRect(c);
+        widest = std::max(widest, advance);
+        overLeft = std::max(overLeft, -ink.left());
+        overRight = std::max(overRight, ink.right() + 1 - advance);
+    }
+    const int needed = 2 * widest + overLeft + overRight;
+    FScaleFont = font;
+    FScaleWidth = faceWidth;
+    FScale = needed > faceWidth ? qreal(faceWidth) / needed : 1.0;
+    return FScale;
+}
+
+const QString& TCaptionMemo::FontKey(const QFont& font)
+{
+    if (FKey.isEmpty() || !(font == FKeyFont)) {
+        FKeyFont = font;
+        FKey = font.key();
+    }
+    return FKey;
+}
 
 TSpeedButton::TSpeedButton(TPanel* panel, const QRect& bounds) : QObject(panel), FBounds(bounds)
 {
@@ -163,36 +165,21 @@ void TSpeedButton::ForgetFace()
     FFaceKey.clear();
 }
 
-namespace {
-
-// QFont::key() spells out every attribute of the font; the buttons of one
-// window share one font, so the last answer is kept.
-const QString& FontKey(const QFont& font)
-{
-    static QFont& last = *new QFont; // never destroyed, as in DigitScale
-    static QString key = last.key();
-    if (!(font == last)) {
-        last = font;
-        key = font.key();
-    }
-    return key;
-}
-
-} // namespace
-
 void TSpeedButton::Paint(QPainter& painter) const
 {
-    const QPalette& palette = Panel()->palette();
+    TPanel* panel = Panel();
+    const QPalette& palette = panel->palette();
     const TLook look{LooksPressed(), FCaptionColor.rgba(), palette.color(QPalette::Button).rgba()};
     if (FFace.isNull() || look != FFaceLook) {
         // Buttons with the same caption and look share one rendered face.
         if (FFaceKey.isEmpty())
             FFaceKey = QStringLiteral("TSpeedButton|") + QString::number(FBounds.width()) + u'x'
-                + QString::number(FBounds.height()) + u'|' + FontKey(FFont) + u'|' + FCaption + u'|';
+                + QString::number(FBounds.height()) + u'|' + panel->CaptionMemo().FontKey(FFont) + u'|' + FCaption
+                + u'|';
         const QString key = FFaceKey + (look.Pressed ? u'v' : u'^') + QString::number(look.Caption, 16) + u'|'
             + QString::number(look.Face, 16);
         if (!QPixmapCache::find(key, &FFace)) {
-            FFace = RenderFace(*this, palette);
+            FFace = RenderFace(*this, palette, panel->CaptionMemo());
             QPixmapCache::insert(key, FFace);
         }
         FFaceLook = look;

@@ -10,6 +10,26 @@
 class QPainter;
 class TPanel;
 
+// What the buttons of one panel work out from the font they share, kept
+// for as long as the panel: measuring every face's font anew would cost
+// more than drawing it.
+class TCaptionMemo {
+public:
+    // How much narrower than `font` a caption is drawn so that any two
+    // digits fit side by side on a face `faceWidth` pixels wide: 1 where
+    // they already do.
+    qreal DigitScale(const QFont& font, int faceWidth);
+    // QFont::key(), which spells out every attribute of the font.
+    const QString& FontKey(const QFont& font);
+
+private:
+    QFont FScaleFont;
+    int FScaleWidth = -1;
+    qreal FScale = 1;
+    QFont FKeyFont;
+    QString FKey;
+};
+
 // A button that can be held pressed in and whose caption colour can be set.
 // It has no window of its own: its panel paints it and hands it the mouse,
 // which keeps hundreds of them as cheap as one widget. Each look (raised or

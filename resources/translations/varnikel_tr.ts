@@ -20,10 +20,6 @@
         <translation>Kolon %1</translation>
     </message>
     <message>
-        <source>Fills every grid with six random numbers</source>
-        <translation>Her kolonu rastgele altı sayıyla doldurur</translation>
-    </message>
-    <message>
         <source>Grid %1, number %2 marked.</source>
         <translation>Kolon %1, sayı %2 işaretlendi.</translation>
     </message>
@@ -32,16 +28,24 @@
         <translation>Kolon %1, sayı %2 işareti kaldırıldı.</translation>
     </message>
     <message>
-        <source>Grid %1 already holds six numbers; %2 is not marked.</source>
-        <translation>Kolon %1 zaten altı sayı tutuyor; %2 işaretlenmedi.</translation>
-    </message>
-    <message>
         <source>grid %1: %2</source>
         <translation>kolon %1: %2</translation>
     </message>
     <message>
         <source>Drawn: %1.</source>
         <translation>Çekilen: %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Fills every grid with %n random numbers</source>
+        <translation>
+            <numerusform>Her kolonu rastgele %n sayıyla doldurur</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Grid %1 already holds %n numbers; %2 is not marked.</source>
+        <translation>
+            <numerusform>Kolon %1 zaten %n sayı tutuyor; %2 işaretlenmedi.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

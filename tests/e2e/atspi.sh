@@ -2,13 +2,14 @@
 # The program as a screen reader sees it: on Xvfb, with a D-Bus session and
 # the AT-SPI bus and registry of its own, read and driven from Python
 # through AT-SPI (atspi_check.py, which starts the program), in the
-# language `lang` picks.
-#   atspi.sh en|tr <program>
+# language `lang` picks, with the texts its translation gives.
+#   atspi.sh <language> <program> <translations folder>
 # XSHOT names the screenshot helper (xshot.cpp).
 set -uo pipefail
 
 lang=$1
 program=$2
+translations=$3
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 pids=()
@@ -46,12 +47,13 @@ pids+=($!)
 bus_up() { dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1; }
 wait_for "the AT-SPI bus" bus_up
 
+# Qt picks the language from LANG's name alone, installed as a locale or not
+# (en: the C locale, in UTF-8).
 case "$lang" in
 en) locale=C.UTF-8 ;;
-tr) locale=tr_TR.UTF-8 ;;
-*) fail "unknown language" ;;
+*) locale=${lang}_${lang^^}.UTF-8 ;;
 esac
 unset LC_ALL LC_MESSAGES LANGUAGE
-/usr/bin/python3 "$here/atspi_check.py" "$lang" "$XSHOT" "$work" "$limit" "$program" \
+/usr/bin/python3 "$here/atspi_check.py" "$lang" "$XSHOT" "$translations" "$work" "$limit" "$program" \
   LANG="$locale" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 || fail "the AT-SPI checks failed"
 echo "ok (atspi $lang)"

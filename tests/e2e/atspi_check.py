@@ -1,15 +1,17 @@
 """What a screen reader reads of the running program, through AT-SPI.
 
-    atspi_check.py en|tr <xshot> <scratch folder> <limit in seconds> <program> [VAR=value...]
+    atspi_check.py <language> <xshot> <translations folder> <scratch folder> <limit in seconds>
+                   <program> [VAR=value...]
 
 Finds the program on the accessibility bus, checks the role, name and
 state of every control, then presses numbers and "Rastgele" through AT-SPI
 actions, as a screen reader user does, and checks what is reported back:
 states, state-changed events, the grids' descriptions, the die's name, and
 the red caption on a screenshot, and the notifications that tell what a
-press did. It starts the program itself, once its
-own event listener is registered, so that the program's bridge knows of it
-from the start; the program ends when it does.
+press did. The texts expected are the language's .ts file's (English: the
+sources' own), the window's shape is what xshot's layout says. It starts the
+program itself, once its own event listener is registered, so that the
+program's bridge knows of it from the start; the program ends when it does.
 """
 
 import atexit
@@ -19,6 +21,7 @@ import subprocess
 import sys
 import time
 import warnings
+import xml.etree.ElementTree as ElementTree
 
 import gi
 
@@ -29,35 +32,56 @@ from gi.repository import Atspi, GLib  # noqa: E402
 # the call that replaces it.
 warnings.filterwarnings("ignore", message="Atspi.Action.get_action_name is deprecated")
 
-LANG, XSHOT, WORK, LIMIT = sys.argv[1], sys.argv[2], sys.argv[3], float(sys.argv[4])
-PROGRAM, SETTINGS = sys.argv[5], dict(setting.split("=", 1) for setting in sys.argv[6:])
+LANG, XSHOT, TRANSLATIONS, WORK, LIMIT = sys.argv[1:5] + [float(sys.argv[5])]
+PROGRAM, SETTINGS = sys.argv[6], dict(setting.split("=", 1) for setting in sys.argv[7:])
+
+SHAPE = {}
+for line in subprocess.run([XSHOT, "layout"], capture_output=True, text=True, check=True).stdout.splitlines():
+    name, *values = line.split()
+    SHAPE[name] = int(values[0]) if len(values) == 1 else values
+GRIDS, NUMBERS, PICKS = SHAPE["grids"], SHAPE["numbers"], SHAPE["picks"]
+
+
+def translations(language):
+    """The .ts file's texts by (context, source); none for the sources' own language."""
+    if language == "en":
+        return {}
+    texts = {}
+    for context in ElementTree.parse(f"{TRANSLATIONS}/varnikel_{language}.ts").getroot().iter("context"):
+        for message in context.iter("message"):
+            translation = message.find("translation")
+            forms = [form.text or "" for form in translation.iter("numerusform")]
+            # Counts here are never 1: the last form serves, in languages with one form or more.
+            texts[(context.findtext("name"), message.findtext("source"))] = forms[-1] if forms else translation.text
+    return texts
+
+
+TRANSLATED = translations(LANG)
+
+
+def text(context, source, *args, n=None):
+    """The program's text as Qt's tr() and arg() make it."""
+    result = TRANSLATED.get((context, source), source)
+    if n is not None:
+        result = result.replace("%n", str(n))
+    for i, arg in enumerate(args, start=1):
+        result = result.replace(f"%{i}", str(arg))
+    return result
+
 
 TEXTS = {
-    "en": {
-        "grid": "Grid {}",
-        "number": "Grid {}, number {}",
-        "none": "none marked",
-        "marked": "marked: {}",
-        "die": re.compile(r"^Die showing ([1-6])$"),
-        "told marked": "Grid 3, number 17 marked.",
-        "told unmarked": "Grid 3, number 17 unmarked.",
-        "told refused": "Grid 4 already holds six numbers; 40 is not marked.",
-        "told drawn": "Drawn: ",
-        "fills": "Fills every grid with six random numbers",
-    },
-    "tr": {
-        "grid": "Kolon {}",
-        "number": "Kolon {}, sayı {}",
-        "none": "işaretli sayı yok",
-        "marked": "işaretli: {}",
-        "die": re.compile(r"^Zar: ([1-6])$"),
-        "told marked": "Kolon 3, sayı 17 işaretlendi.",
-        "told unmarked": "Kolon 3, sayı 17 işareti kaldırıldı.",
-        "told refused": "Kolon 4 zaten altı sayı tutuyor; 40 işaretlenmedi.",
-        "told drawn": "Çekilen: ",
-        "fills": "Her kolonu rastgele altı sayıyla doldurur",
-    },
-}[LANG]
+    "grid": text("TForm1", "Grid %1", "{}"),
+    "number": text("TSpeedButton", "Grid %1, number %2", "{}", "{}"),
+    "none": text("TPanel", "none marked"),
+    "marked": text("TPanel", "marked: %1", "{}"),
+    "die": re.compile("^" + re.escape(text("TRxDice", "Die showing %1", "@")).replace("@", "([1-6])") + "$"),
+    "told marked": text("TForm1", "Grid %1, number %2 marked.", 3, 17),
+    "told unmarked": text("TForm1", "Grid %1, number %2 unmarked.", 3, 17),
+    "told refused": text("TForm1", "Grid %1 already holds %n numbers; %2 is not marked.", 4, 40, n=PICKS),
+    "told drawn": text("TForm1", "Drawn: %1.", "@").split("@")[0],
+    "drawn grid": text("TForm1", "grid %1: %2", "{}", "{}"),
+    "fills": text("TForm1", "Fills every grid with %n random numbers", n=PICKS),
+}
 TITLE = "Varnikel v1.0 - 1998"
 
 
@@ -178,13 +202,13 @@ for child in children(frame):
     elif role == Atspi.Role.IMAGE:
         images.append(child)
     elif role in (Atspi.Role.PANEL, Atspi.Role.GROUPING, Atspi.Role.FILLER):
-        match = [g for g in range(1, 9) if name == TEXTS["grid"].format(g)]
+        match = [g for g in range(1, GRIDS + 1) if name == TEXTS["grid"].format(g)]
         if match:
             grids[match[0]] = child
         else:
             images.extend(c for c in children(child) if c.get_role() == Atspi.Role.IMAGE)
-if sorted(grids) != list(range(1, 9)):
-    fail(f"expected eight named grids, found {sorted(grids)}")
+if sorted(grids) != list(range(1, GRIDS + 1)):
+    fail(f"expected {GRIDS} named grids, found {sorted(grids)}")
 
 # Every number: a check box with its name, unchecked, never focusable.
 numbers = {}
@@ -192,8 +216,8 @@ for g, grid in grids.items():
     if grid.get_description() != TEXTS["none"]:
         fail(f"grid {g} is described as '{grid.get_description()}' at start")
     kids = children(grid)
-    if len(kids) != 49:
-        fail(f"grid {g} has {len(kids)} children, not 49")
+    if len(kids) != NUMBERS:
+        fail(f"grid {g} has {len(kids)} children, not {NUMBERS}")
     for k, box in enumerate(kids, start=1):
         expected = TEXTS["number"].format(g, k)
         if box.get_role() != Atspi.Role.CHECK_BOX:
@@ -225,16 +249,8 @@ def red_cells():
     shot = f"{WORK}/shot.png"
     if subprocess.run([XSHOT, "grab", window[0], shot]).returncode != 0:
         return set()
-    cells = set()
-    for line in subprocess.run([XSHOT, "red", shot], capture_output=True, text=True).stdout.splitlines():
-        x, y = map(int, line.split())
-        if x >= 536 or y >= 220:
-            continue
-        col, row = x // 134, y // 110
-        px, py = x - col * 134 - 4, y - row * 110 - 4
-        if 0 <= px < 126 and 0 <= py < 102 and (py // 17) * 9 + px // 14 + 1 <= 49:
-            cells.add((col * 2 + row + 1, (py // 17) * 9 + px // 14 + 1))
-    return cells
+    lines = subprocess.run([XSHOT, "cells", shot], capture_output=True, text=True).stdout.splitlines()
+    return {tuple(map(int, line.split())) for line in lines}
 
 
 # A press marks the number: checked, reported, described, shown red.
@@ -255,11 +271,14 @@ wait_for("grid 3 number 17 to be unchecked", lambda: not checked(box))
 wait_for("the state-changed event unchecking grid 3 number 17", lambda: (box.get_name(), False) in changes)
 wait_for(f"a notification '{TEXTS['told unmarked']}'", lambda: told_of(TEXTS["told unmarked"]))
 
-# Six marks fill grid 4; a seventh press is refused.
-for k in (2, 9, 20, 31, 44, 49):
+# As many marks as a grid holds fill grid 4; one more press is refused.
+wanted = (2, 9, 20, 31, 44, 49) + tuple(range(1, NUMBERS + 1))
+full = sorted(list(dict.fromkeys(k for k in wanted if k != 40 and k <= NUMBERS))[:PICKS])
+for k in full:
     press(numbers[(4, k)])
-wait_for("six numbers of grid 4 checked", lambda: sum(checked(numbers[(4, k)]) for k in range(1, 50)) == 6)
-if grids[4].get_description() != TEXTS["marked"].format("2, 9, 20, 31, 44, 49"):
+wait_for(f"{PICKS} numbers of grid 4 checked",
+         lambda: sum(checked(numbers[(4, k)]) for k in range(1, NUMBERS + 1)) == PICKS)
+if grids[4].get_description() != TEXTS["marked"].format(", ".join(map(str, full))):
     fail(f"grid 4 is described as '{grids[4].get_description()}'")
 seventh = numbers[(4, 40)]
 press(seventh)
@@ -268,28 +287,26 @@ wait_for(f"a notification '{TEXTS['told refused']}'", lambda: told_of(TEXTS["tol
 if checked(seventh) or (seventh.get_name(), True) in changes:
     fail("a seventh press in a full grid was taken")
 
-# "Rastgele": 48 checked, six to a grid, each grid naming its six in order.
+# "Rastgele": every grid holds as many checked as it may, each naming them in order.
 face_before = die.get_name()
 press(rastgele[0])
 
 
 def filled():
-    # Before the fill, only grid 4 holds six.
-    marks = {g: [k for k in range(1, 50) if checked(numbers[(g, k)])] for g in grids}
-    return marks if all(len(m) == 6 for m in marks.values()) else None
+    # Before the fill, only grid 4 is full.
+    marks = {g: [k for k in range(1, NUMBERS + 1) if checked(numbers[(g, k)])] for g in grids}
+    return marks if all(len(m) == PICKS for m in marks.values()) else None
 
 
-marks = wait_for("six checked numbers in every grid after Rastgele", filled)
-if sum(len(m) for m in marks.values()) != 48:
-    fail(f"{sum(len(m) for m in marks.values())} numbers checked after Rastgele")
+marks = wait_for(f"{PICKS} checked numbers in every grid after Rastgele", filled)
 for g, marked in marks.items():
     expected = TEXTS["marked"].format(", ".join(map(str, marked)))
     wait_for(f"grid {g} to be described as '{expected}'", lambda g=g, e=expected: grids[g].get_description() == e)
 drawn = wait_for("a notification of what was drawn", lambda: told_of(TEXTS["told drawn"], prefix=True))
 for g, marked in marks.items():
-    if TEXTS["grid"].format(g).lower() + ": " + ", ".join(map(str, marked)) not in drawn:
+    if TEXTS["drawn grid"].format(g, ", ".join(map(str, marked))) not in drawn:
         fail(f"the notification '{drawn}' does not tell grid {g}'s {marked}")
 wait_for("the die to show a new face", lambda: die.get_name() != face_before and TEXTS["die"].match(die.get_name()))
 ensure_running()
-print(f"ok: {len(numbers)} check boxes, a press marks and unmarks, a seventh is refused, "
-      f"Rastgele checks 48, die now '{die.get_name()}'")
+print(f"ok: {len(numbers)} check boxes, a press marks and unmarks, one past a full grid is refused, "
+      f"Rastgele checks {sum(len(m) for m in marks.values())}, die now '{die.get_name()}'")

@@ -4,10 +4,10 @@
 #   e2e.sh window|click|keyboard|icon|close <program>
 #   e2e.sh tampered <program built with a damaged logo>
 #   e2e.sh tampered-both <program built with a damaged logo and banner>
-#   e2e.sh packaged <build folder>   the Debian package, unpacked and started
+#   e2e.sh packaged <folder holding the Debian package>   unpacked and started
 #   e2e.sh scaled <program> VAR=value|dpi=192
 #       started with a scaling setting of the environment (or on an X
-#       server at 192 dpi): the same 600 x 322 pixels as a plain start
+#       server at 192 dpi): the same pixels as a plain start
 #   e2e.sh no-desktop <program> VAR=value...
 #       started where no desktop can be reached (VAR= leaves VAR unset):
 #       status 1, one line on standard error, no core
@@ -15,7 +15,8 @@
 #   e2e.sh lost-release <program>  a press whose release went to another desktop
 #   e2e.sh destroyed <program>     the window destroyed by another X client
 #   e2e.sh small-screen <program>  a 320 x 240 screen keeps the title bar on it
-# XSHOT names the screenshot helper (xshot.cpp).
+# XSHOT names the screenshot helper (xshot.cpp), which also knows the
+# window's layout.
 set -uo pipefail
 
 check=$1
@@ -23,6 +24,7 @@ program=$2
 shift 2
 extra=("$@")
 title='Varnikel v1.0 - 1998'
+source "$(dirname "$0")/layout.sh"
 screen_w=1024
 screen_h=768
 if [ "$check" = small-screen ]; then screen_w=320 screen_h=240; fi
@@ -92,11 +94,11 @@ openbox_said() {
   [ -s "$work/openbox-ended.log" ] && echo " (it ended at start, saying: $(tr '\n' ' ' <"$work/openbox-ended.log"))"
 }
 
-# The window once mapped and painted: the bare face of grid 1 right of
-# number 49 shows the classic grey, which nothing shows before the first
-# frame arrives (Qt puts a whole frame on the screen at once).
+# The window once mapped and painted: its own background between the die
+# and the fill button shows the classic grey, which nothing shows before
+# the first frame arrives (Qt puts a whole frame on the screen at once).
 painted() {
-  shot painted 2>/dev/null && [ "$("$XSHOT" pixel "$work/painted.png" 100 98)" = "192 192 192" ]
+  shot painted 2>/dev/null && [ "$("$XSHOT" pixel "$work/painted.png" "$bare_x" "$bare_y")" = "192 192 192" ]
 }
 
 # start_program [program arguments...]; PROGRAM_ENV may hold VAR=value words.
@@ -131,13 +133,13 @@ expect_centred() {
   local x y dx dy
   x=$(geometry 'Absolute upper-left X')
   y=$(geometry 'Absolute upper-left Y')
-  dx=$((x + 300 - screen_w / 2)); dy=$((y + 161 - screen_h / 2))
+  dx=$((x + client_width / 2 - screen_w / 2)); dy=$((y + client_height / 2 - screen_h / 2))
   (( ${dx#-} <= 1 && ${dy#-} <= 1 )) || fail "not centred: client area at $x,$y"
 }
 
 expect_client_size() {
-  [ "$(geometry Width)" = 600 ] && [ "$(geometry Height)" = 322 ] ||
-    fail "client area is $(geometry Width) x $(geometry Height)"
+  [ "$(geometry Width)" = "$client_width" ] && [ "$(geometry Height)" = "$client_height" ] ||
+    fail "client area is $(geometry Width) x $(geometry Height), not $client_width x $client_height"
 }
 
 # The window's client area as PNG.
@@ -145,38 +147,24 @@ shot() {
   "$XSHOT" grab "$window" "$work/$1.png"
 }
 
-# Every pixel of a screenshot that is clearly red, as "x y" lines.
-red_pixels() {
-  "$XSHOT" red "$work/$1.png"
+# The numbers a screenshot shows red, as "grid number" lines.
+red_cells() {
+  "$XSHOT" cells "$work/$1.png"
 }
 
 # Whether a fresh screenshot (after.png) shows red exactly the numbers $1
 # names, as "grid number" lines; what it shows is left in $marked.
 marked_are() {
   shot after
-  marked=$(red_pixels after | cells)
+  marked=$(red_cells after)
   [ "$marked" = "$1" ]
-}
-
-# Maps client coordinates to the number button there, as "grid number",
-# following the window's layout: grids of 134 x 110 in two rows, buttons
-# of 14 x 17 from (4, 4), nine to a row.
-cells() {
-  awk '{
-    if ($1 >= 536 || $2 >= 220) next
-    col = int($1 / 134); row = int($2 / 110)
-    px = $1 - col * 134 - 4; py = $2 - row * 110 - 4
-    if (px < 0 || py < 0 || px >= 126 || py >= 102) next
-    k = int(py / 17) * 9 + int(px / 14) + 1
-    if (k > 49) next
-    print col * 2 + row + 1, k
-  }' | sort -u
 }
 
 # The centre of number k of grid g, in client coordinates.
 button_centre() {
-  local g=$1 k=$2
-  echo $((134 * ((g - 1) / 2) + 4 + 14 * ((k - 1) % 9) + 7)) $((110 * ((g - 1) % 2) + 4 + 17 * ((k - 1) / 9) + 8))
+  local x y w h
+  read -r x y w h < <("$XSHOT" number "$1" "$2")
+  echo $((x + w / 2)) $((y + h / 2))
 }
 
 geometry() {
@@ -194,7 +182,8 @@ window)
   [ "$(xdotool getwindowname "$window")" = "$title" ] || fail "title is '$(xdotool getwindowname "$window")'"
   expect_client_size
   hints=$(xprop -id "$window" WM_NORMAL_HINTS)
-  grep -q 'minimum size: 600 by 322' <<<"$hints" && grep -q 'maximum size: 600 by 322' <<<"$hints" ||
+  grep -q "minimum size: $client_width by $client_height" <<<"$hints" &&
+    grep -q "maximum size: $client_width by $client_height" <<<"$hints" ||
     fail "size hints do not fix the size: $hints"
   # Motif hints: functions word without minimise (0x8) and maximise (0x10).
   functions=$(xprop -id "$window" _MOTIF_WM_HINTS | awk -F'[=,]' '{ print $3 }')
@@ -204,16 +193,16 @@ window)
   # A fixed window stays its size when the window manager is asked to
   # resize it. The move after it shows when openbox has handled both, as it
   # handles requests in order.
-  wmctrl -i -r "$window" -e 0,-1,-1,800,500
+  wmctrl -i -r "$window" -e 0,-1,-1,$((client_width + 200)),$((client_height + 178))
   wmctrl -i -r "$window" -e 0,40,30,-1,-1
   moved() { [ "$(geometry 'Absolute upper-left X')" != "$x" ]; }
   wait_for "openbox to move the window after the resize request" moved
-  [ "$(geometry Width)" = 600 ] && [ "$(geometry Height)" = 322 ] || fail "the window could be resized"
+  [ "$(geometry Width)" = "$client_width" ] && [ "$(geometry Height)" = "$client_height" ] || fail "the window could be resized"
   ;;
 click)
   start_program
   shot before
-  [ -z "$(red_pixels before | cells)" ] || fail "a number shows red before any click"
+  [ -z "$(red_cells before)" ] || fail "a number shows red before any click"
   read -r cx cy < <(button_centre 5 7)
   xdotool mousemove --window "$window" "$cx" "$cy" click 1
   eventually marked_are "5 7" || fail "expected only number 7 of grid 5 red, got: ${marked:-nothing}"
@@ -225,14 +214,14 @@ keyboard)
   read -r cx cy < <(button_centre 2 30)
   xdotool mousemove --window "$window" "$cx" "$cy" click 1
   xdotool key --clearmodifiers Return
-  forty_eight() {
+  all_drawn() {
     shot filled
-    red_pixels filled | cells >"$work/marked"
-    [ "$(wc -l <"$work/marked")" = 48 ]
+    red_cells filled >"$work/marked"
+    [ "$(wc -l <"$work/marked")" = $((grids * picks)) ]
   }
-  eventually forty_eight || fail "expected 48 red numbers after Return, got $(wc -l <"$work/marked")"
-  for g in 1 2 3 4 5 6 7 8; do
-    [ "$(awk -v g="$g" '$1 == g' "$work/marked" | wc -l)" = 6 ] || fail "grid $g does not show six red numbers"
+  eventually all_drawn || fail "expected $((grids * picks)) red numbers after Return, got $(wc -l <"$work/marked")"
+  for ((g = 1; g <= grids; g++)); do
+    [ "$(awk -v g="$g" '$1 == g' "$work/marked" | wc -l)" = "$picks" ] || fail "grid $g does not show $picks red numbers"
   done
   ;;
 icon)
@@ -310,7 +299,7 @@ lost-release)
   read -r cx cy < <(button_centre 7 2)
   xdotool mousemove --window "$window" "$cx" "$cy" click 1
   eventually marked_are "7 2" || fail "expected only number 2 of grid 7 red, got: ${marked:-nothing}"
-  "$XSHOT" same "$work/before.png" "$work/after.png" 406 4 14 17 || fail "number 1 of grid 7 stays pressed in"
+  "$XSHOT" same "$work/before.png" "$work/after.png" $("$XSHOT" number 7 1) || fail "number 1 of grid 7 stays pressed in"
   ;;
 destroyed)
   start_program
@@ -329,12 +318,9 @@ small-screen)
   (( x - left >= 0 && y - top >= 0 )) || fail "the frame starts at $((x - left)),$((y - top)), off the screen"
   ;;
 packaged)
-  # $program is the build folder here: package it, unpack it, start it.
-  build=$program
-  cpack --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 ||
-    fail "cpack failed: $(tail -n 20 "$work/cpack.log")"
-  deb=$(ls "$work"/package/*.deb 2>/dev/null | head -n1)
-  [ -n "$deb" ] || fail "cpack made no .deb"
+  # $program is the package's folder here: unpack the package, start it.
+  deb=$(ls "$program"/*.deb 2>/dev/null | head -n1)
+  [ -n "$deb" ] || fail "no .deb in $program"
   depends=$(dpkg-deb -f "$deb" Depends)
   grep -q 'libqt6widgets6' <<<"$depends" && grep -q 'libc6' <<<"$depends" ||
     fail "dependencies not worked out from the binary: '$depends'"

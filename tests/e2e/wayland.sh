@@ -2,8 +2,8 @@
 # The real program on a real Wayland compositor, Debian's weston.
 #   wayland.sh headless <program>  weston's headless backend, the program
 #                                  asked for Qt's Wayland platform: starts
-#                                  without a warning and asks for a fixed
-#                                  600 x 322, as weston's protocol log shows
+#                                  without a warning and asks for its fixed
+#                                  size, as weston's protocol log shows
 #   wayland.sh nested <program>    weston in a window of its own on Xvfb, the
 #                                  program given only WAYLAND_DISPLAY: it
 #                                  picks Wayland by itself, and a click on
@@ -43,6 +43,7 @@ fail() {
 }
 
 source "$(dirname "$0")/waiting.sh"
+source "$(dirname "$0")/layout.sh"
 
 # A compositor of our own, on a socket of our own, in a runtime folder of
 # our own; its log records every request clients make.
@@ -86,11 +87,12 @@ headless)
   start_weston --backend=headless-backend.so --width=1024 --height=768
   start_program env QT_QPA_PLATFORM=wayland
   running || fail "the program ended at start"
-  for request in 'set_title("Varnikel v1.0 - 1998")' 'set_min_size(600, 322)' 'set_max_size(600, 322)'; do
+  size="($client_width, $client_height)"
+  for request in 'set_title("Varnikel v1.0 - 1998")' "set_min_size$size" "set_max_size$size"; do
     grep -qF "xdg_toplevel@" <<<"$(grep -F "$request" "$work/weston.log")" ||
       fail "the toplevel never asked for $request: $(grep -o 'xdg_toplevel@[0-9]*\.set_[a-z_]*([^)]*)' "$work/weston.log" | sort -u | tr '\n' ' ')"
   done
-  ! grep -o 'xdg_toplevel@[0-9]*\.set_m[a-z]*_size([^)]*)' "$work/weston.log" | grep -vq '(600, 322)' ||
+  ! grep -o 'xdg_toplevel@[0-9]*\.set_m[a-z]*_size([^)]*)' "$work/weston.log" | grep -vqF "$size" ||
     fail "the toplevel also asked for another size: $(grep -o 'set_m[a-z]*_size([^)]*)' "$work/weston.log" | sort -u | tr '\n' ' ')"
   [ ! -s "$work/err" ] || fail "the program warned: $(cat "$work/err")"
   ;;
@@ -112,7 +114,7 @@ nested)
   # its right end.
   located() {
     "$XSHOT" grab "$output" "$work/desktop.png" 2>/dev/null &&
-      read -r x y w h < <("$XSHOT" find "$work/desktop.png" 192 192 192) && [ "$w" -ge 600 ] && [ "$h" -ge 322 ]
+      read -r x y w h < <("$XSHOT" find "$work/desktop.png" 192 192 192) && [ "$w" -ge "$client_width" ] && [ "$h" -ge "$client_height" ]
   }
   ended() { ! running; }
   # A click that weston did not place on the close box is repeated, from a
@@ -124,7 +126,7 @@ nested)
     ((SECONDS < deadline)) || fail "gave up after ${limit} s and $clicks clicks on the close box waiting for the program to end; the window was at $x,$y ${w}x$h; what weston told the program of the pointer: $(grep -F "$(program_client) ev wl_pointer@" "$work/weston.log" | sed 's/.*ev //' | tail -n 12 | tr '\n' ' ')"
     located || continue
     [ -s "$work/err" ] && fail "the program warned: $(cat "$work/err")"
-    top=$((y + h - 322))
+    top=$((y + h - client_height))
     # From off weston's window onto the close box, so that weston sees the
     # pointer enter and move even when an earlier move went unnoticed.
     xdotool mousemove 1015 760

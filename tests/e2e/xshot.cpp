@@ -1,7 +1,8 @@
 // Screenshots for the end-to-end checks, read with Qt rather than by
 // dumping every pixel as text.
 //   xshot grab <window id> <out.png>  the window's client area, from the X server
-//   xshot red <png>                   each clearly red pixel, as "x y" lines
+//   xshot cells <png>                 each number that shows red on a shot of the
+//                                     window, as "grid number" lines, in order
 //   xshot pixel <png> <x> <y>         that pixel as "r g b"
 //   xshot size <png>                  "<width>x<height>"
 //   xshot same <a.png> <b.png> [<x> <y> <w> <h>]
@@ -9,6 +10,13 @@
 //                                     (within that rectangle)
 //   xshot find <png> <r> <g> <b>      "x y width height" of the box around
 //                                     every pixel of that colour; status 1 if none
+//   xshot number <grid> <number>      "x y width height" of that number's button
+//                                     in the window's client area
+//   xshot layout                      the window's shape as "name value" lines:
+//                                     width, height, grids, numbers, picks, and
+//                                     bare, a point "x y" of the window's own
+//                                     background, which only a painted frame shows
+// Positions come from the window's own layout.
 // Status 2 on a wrong call, 1 when a picture cannot be read or written.
 
 #include <QGuiApplication>
@@ -18,6 +26,10 @@
 #include <QString>
 #include <cstdio>
 #include <cstring>
+#include <set>
+#include <utility>
+
+#include "ui/layout.h"
 
 namespace {
 
@@ -32,8 +44,8 @@ QImage Load(const char* path)
 int Usage()
 {
     std::fprintf(stderr,
-        "usage: xshot grab <window id> <out.png> | red <png> | pixel <png> <x> <y> | size <png> | "
-        "same <a.png> <b.png> [<x> <y> <w> <h>] | find <png> <r> <g> <b>\n");
+        "usage: xshot grab <window id> <out.png> | cells <png> | pixel <png> <x> <y> | size <png> | "
+        "same <a.png> <b.png> [<x> <y> <w> <h>] | find <png> <r> <g> <b> | number <grid> <number> | layout\n");
     return 2;
 }
 
@@ -52,17 +64,42 @@ int Grab(const char* window, const char* out)
     return 0;
 }
 
-int Red(const char* path)
+int Cells(const char* path)
 {
     const QImage image = Load(path);
     if (image.isNull())
         return 1;
+    std::set<std::pair<int, int>> cells;
     for (int y = 0; y < image.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = 0; x < image.width(); ++x)
             if (qRed(line[x]) > 200 && qGreen(line[x]) < 90 && qBlue(line[x]) < 90)
-                std::printf("%d %d\n", x, y);
+                if (const auto cell = Layout::NumberAt(QPoint(x, y)))
+                    cells.emplace(cell->Grid, cell->Number);
     }
+    for (const auto& [grid, number] : cells)
+        std::printf("%d %d\n", grid, number);
+    return 0;
+}
+
+int Number(const char* grid, const char* number)
+{
+    bool gridOk = false, numberOk = false;
+    const int g = QString::fromLatin1(grid).toInt(&gridOk);
+    const int n = QString::fromLatin1(number).toInt(&numberOk);
+    if (!gridOk || !numberOk || g < 1 || g > GridCount || n < 1 || n > NumbersPerGrid)
+        return Usage();
+    const QRect bounds = Layout::NumberRect(g, n);
+    std::printf("%d %d %d %d\n", bounds.x(), bounds.y(), bounds.width(), bounds.height());
+    return 0;
+}
+
+int PrintLayout()
+{
+    // Between the die and the fill button nothing but the window itself paints.
+    const QPoint bare((Layout::RxDice1Rect.right() + Layout::Button1Rect.left()) / 2, Layout::Button1Rect.center().y());
+    std::printf("width %d\nheight %d\ngrids %d\nnumbers %d\npicks %d\nbare %d %d\n", Layout::ClientSize.width(),
+        Layout::ClientSize.height(), GridCount, NumbersPerGrid, PicksPerGrid, bare.x(), bare.y());
     return 0;
 }
 
@@ -109,8 +146,12 @@ int main(int argc, char* argv[])
     const char* command = argc > 1 ? argv[1] : "";
     if (grab && argc == 4)
         return Grab(argv[2], argv[3]);
-    if (std::strcmp(command, "red") == 0 && argc == 3)
-        return Red(argv[2]);
+    if (std::strcmp(command, "cells") == 0 && argc == 3)
+        return Cells(argv[2]);
+    if (std::strcmp(command, "number") == 0 && argc == 4)
+        return Number(argv[2], argv[3]);
+    if (std::strcmp(command, "layout") == 0 && argc == 2)
+        return PrintLayout();
     if (std::strcmp(command, "pixel") == 0 && argc == 5)
         return Pixel(argv[2], argv[3], argv[4]);
     if (std::strcmp(command, "size") == 0 && argc == 3) {

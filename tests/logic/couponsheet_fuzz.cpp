@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "logic/couponsheet.h"
+#include "support/sheetmodel.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ public:
     {
         int value = 0;
         if (!FInput.Empty())
-            value = static_cast<std::int8_t>(FInput.Byte()); // -128..127: many outside 0..48
+            value = static_cast<std::int8_t>(FInput.Byte()); // -128..127: many outside the range
         else
             value = static_cast<int>(FCounter++ % static_cast<unsigned>(range));
         Draws.push_back(value);
@@ -60,11 +61,6 @@ private:
     unsigned FCounter = 0;
 };
 
-struct TModel {
-    std::array<std::array<bool, NumbersPerGrid + 1>, GridCount + 1> Marked{};
-    std::array<int, GridCount + 1> Counts{};
-};
-
 void Check(bool condition)
 {
     if (!condition)
@@ -82,7 +78,7 @@ int InOrOut(TInput& input, int last)
     return outside[b % outside.size()];
 }
 
-void Compare(const TCouponSheet& sheet, const TModel& model)
+void Compare(const TCouponSheet& sheet, const TSheetModel& model)
 {
     for (int g = 1; g <= GridCount; ++g) {
         int marked = 0;
@@ -94,7 +90,7 @@ void Compare(const TCouponSheet& sheet, const TModel& model)
         Check(marked == model.Counts[g]);
         Check(model.Counts[g] >= 0 && model.Counts[g] <= PicksPerGrid);
     }
-    for (int g : {0, 9, -1, INT_MIN, INT_MAX})
+    for (int g : {0, GridCount + 1, -1, INT_MIN, INT_MAX})
         Check(sheet.Count(g) == 0);
 }
 
@@ -106,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto owned = std::make_unique<TFuzzSource>(input);
     TFuzzSource& source = *owned;
     TCouponSheet sheet(std::move(owned));
-    TModel model;
+    TSheetModel model;
 
     for (int step = 0; step < 2000 && !input.Empty(); ++step) {
         switch (input.Byte() % 8) {
@@ -117,51 +113,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 4: {
             const int g = InOrOut(input, GridCount);
             const int n = InOrOut(input, NumbersPerGrid);
-            const bool inRange = g >= 1 && g <= GridCount && n >= 1 && n <= NumbersPerGrid;
-            TToggleResult expected = TToggleResult::trRefused;
-            if (inRange && model.Marked[g][n]) {
-                model.Marked[g][n] = false;
-                --model.Counts[g];
-                expected = TToggleResult::trDeselected;
-            } else if (inRange && model.Counts[g] < PicksPerGrid) {
-                model.Marked[g][n] = true;
-                ++model.Counts[g];
-                expected = TToggleResult::trSelected;
-            }
-            Check(sheet.Toggle(g, n) == expected);
+            Check(sheet.Toggle(g, n) == model.Toggle(g, n));
             break;
         }
         case 5:
             sheet.ClearAll();
-            model = TModel{};
+            model.Clear();
             break;
         default: {
             source.Draws.clear();
             source.Calls.clear();
             const int reseeds = source.Reseeds;
             sheet.FillRandom();
-            // One reseed, before any draw; every draw over 49 numbers.
+            // One reseed, before any draw; every draw over a grid's numbers.
             Check(source.Reseeds == reseeds + 1);
             Check(!source.Calls.empty() && source.Calls.front() == 0);
             for (std::size_t i = 1; i < source.Calls.size(); ++i)
                 Check(source.Calls[i] == NumbersPerGrid);
-            // The rule replayed on the same draws: grids in order, a draw
-            // outside 0..48 or already in its grid discarded.
-            model = TModel{};
-            std::size_t next = 0;
-            for (int g = 1; g <= GridCount; ++g) {
-                int picked = 0;
-                while (picked < PicksPerGrid) {
-                    Check(next < source.Draws.size());
-                    const int n = source.Draws[next++] + 1;
-                    if (n < 1 || n > NumbersPerGrid || model.Marked[g][n])
-                        continue;
-                    model.Marked[g][n] = true;
-                    ++picked;
-                }
-                model.Counts[g] = PicksPerGrid;
-            }
-            Check(next == source.Draws.size());
+            // The rule replayed on the same draws, which it uses up exactly.
+            Check(model.Fill(source.Draws) == source.Draws.size());
             break;
         }
         }

@@ -5,6 +5,9 @@
 #include <array>
 #include <climits>
 #include <random>
+#include <vector>
+
+#include "support/sheetmodel.h"
 
 namespace {
 
@@ -20,10 +23,19 @@ Flags Snapshot(const TCouponSheet& sheet)
     return flags;
 }
 
-void Select(TCouponSheet& sheet, int grid, std::initializer_list<int> numbers)
+void Select(TCouponSheet& sheet, int grid, const std::vector<int>& numbers)
 {
     for (int n : numbers)
         ASSERT_EQ(sheet.Toggle(grid, n), TToggleResult::trSelected) << "grid " << grid << " number " << n;
+}
+
+// As many numbers as a grid may hold, from `first` on.
+std::vector<int> Full(int first = 1)
+{
+    std::vector<int> numbers(PicksPerGrid);
+    for (int k = 0; k < PicksPerGrid; ++k)
+        numbers[k] = first + k;
+    return numbers;
 }
 
 TEST(CouponSheet, StartsEmpty)
@@ -37,30 +49,31 @@ TEST(CouponSheet, StartsEmpty)
 TEST(CouponSheet, ToggleMarksThenUnmarks)
 {
     TCouponSheet sheet;
-    EXPECT_EQ(sheet.Toggle(8, 49), TToggleResult::trSelected);
-    EXPECT_TRUE(sheet.IsSelected(8, 49));
-    EXPECT_EQ(sheet.Count(8), 1);
-    EXPECT_EQ(sheet.Toggle(8, 49), TToggleResult::trDeselected);
-    EXPECT_FALSE(sheet.IsSelected(8, 49));
-    EXPECT_EQ(sheet.Count(8), 0);
+    EXPECT_EQ(sheet.Toggle(GridCount, NumbersPerGrid), TToggleResult::trSelected);
+    EXPECT_TRUE(sheet.IsSelected(GridCount, NumbersPerGrid));
+    EXPECT_EQ(sheet.Count(GridCount), 1);
+    EXPECT_EQ(sheet.Toggle(GridCount, NumbersPerGrid), TToggleResult::trDeselected);
+    EXPECT_FALSE(sheet.IsSelected(GridCount, NumbersPerGrid));
+    EXPECT_EQ(sheet.Count(GridCount), 0);
 }
 
 TEST(CouponSheet, FullGridRefusesAndCanBeThinned)
 {
     TCouponSheet sheet;
-    Select(sheet, 3, {1, 2, 3, 4, 5, 6});
+    Select(sheet, 3, Full());
     const Flags full = Snapshot(sheet);
+    const int seventh = PicksPerGrid + 1;
 
-    EXPECT_EQ(sheet.Toggle(3, 7), TToggleResult::trRefused);
+    EXPECT_EQ(sheet.Toggle(3, seventh), TToggleResult::trRefused);
     EXPECT_EQ(Snapshot(sheet), full);
-    EXPECT_EQ(sheet.Count(3), 6);
+    EXPECT_EQ(sheet.Count(3), PicksPerGrid);
 
-    EXPECT_EQ(sheet.Toggle(3, 4), TToggleResult::trDeselected);
-    EXPECT_EQ(sheet.Count(3), 5);
-    EXPECT_EQ(sheet.Toggle(3, 7), TToggleResult::trSelected);
-    EXPECT_EQ(sheet.Count(3), 6);
-    EXPECT_FALSE(sheet.IsSelected(3, 4));
-    EXPECT_TRUE(sheet.IsSelected(3, 7));
+    EXPECT_EQ(sheet.Toggle(3, 2), TToggleResult::trDeselected);
+    EXPECT_EQ(sheet.Count(3), PicksPerGrid - 1);
+    EXPECT_EQ(sheet.Toggle(3, seventh), TToggleResult::trSelected);
+    EXPECT_EQ(sheet.Count(3), PicksPerGrid);
+    EXPECT_FALSE(sheet.IsSelected(3, 2));
+    EXPECT_TRUE(sheet.IsSelected(3, seventh));
 }
 
 // A full grid holds up no other: every other grid still takes a pick.
@@ -70,7 +83,7 @@ TEST_P(FullGrid, OtherGridsStillAccept)
 {
     const int full = GetParam();
     TCouponSheet sheet;
-    Select(sheet, full, {10, 20, 30, 40, 45, 49});
+    Select(sheet, full, FullGridFrom(10));
     for (int g = 1; g <= GridCount; ++g) {
         if (g == full)
             continue;
@@ -78,7 +91,7 @@ TEST_P(FullGrid, OtherGridsStillAccept)
         EXPECT_EQ(sheet.Count(g), 1) << "grid " << g;
     }
     EXPECT_EQ(sheet.Toggle(full, 1), TToggleResult::trRefused);
-    EXPECT_EQ(sheet.Count(full), 6);
+    EXPECT_EQ(sheet.Count(full), PicksPerGrid);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachGrid, FullGrid, ::testing::Range(1, GridCount + 1));
@@ -86,57 +99,47 @@ INSTANTIATE_TEST_SUITE_P(EachGrid, FullGrid, ::testing::Range(1, GridCount + 1))
 TEST(CouponSheet, GridsAreIndependent)
 {
     TCouponSheet sheet;
-    for (int g : {1, 2, 8})
+    for (int g : {1, 2, GridCount})
         Select(sheet, g, {17});
     EXPECT_EQ(sheet.Toggle(2, 17), TToggleResult::trDeselected);
     EXPECT_TRUE(sheet.IsSelected(1, 17));
     EXPECT_FALSE(sheet.IsSelected(2, 17));
-    EXPECT_TRUE(sheet.IsSelected(8, 17));
+    EXPECT_TRUE(sheet.IsSelected(GridCount, 17));
     EXPECT_EQ(sheet.Count(1), 1);
     EXPECT_EQ(sheet.Count(2), 0);
-    EXPECT_EQ(sheet.Count(8), 1);
+    EXPECT_EQ(sheet.Count(GridCount), 1);
 }
 
-// A long seeded run of toggles against a plain model of the rule: after
-// every toggle exactly the toggled flag may have changed, and the counts
-// always match the flags.
+// A long seeded run of toggles against the rules model: after every toggle
+// exactly the toggled flag may have changed, and the counts always match
+// the flags. Numbers come from a few more than a grid holds, so grids fill
+// up and refuse often.
 TEST(CouponSheet, ToggleChangesOnlyItsOwnNumber)
 {
     TCouponSheet sheet;
-    Flags model{};
-    std::array<int, GridCount + 1> counts{};
+    TSheetModel model;
     std::mt19937 random(20261218);
-    std::uniform_int_distribution<int> grid(1, GridCount), number(1, 12);
+    std::uniform_int_distribution<int> grid(1, GridCount), number(1, 2 * PicksPerGrid);
     for (int step = 0; step < 5000; ++step) {
         const int g = grid(random), n = number(random);
-        TToggleResult expected = TToggleResult::trRefused;
-        if (model[g][n]) {
-            model[g][n] = false;
-            --counts[g];
-            expected = TToggleResult::trDeselected;
-        } else if (counts[g] < PicksPerGrid) {
-            model[g][n] = true;
-            ++counts[g];
-            expected = TToggleResult::trSelected;
-        }
-        ASSERT_EQ(sheet.Toggle(g, n), expected) << "step " << step;
-        ASSERT_EQ(Snapshot(sheet), model) << "step " << step;
+        ASSERT_EQ(sheet.Toggle(g, n), model.Toggle(g, n)) << "step " << step;
+        ASSERT_EQ(Snapshot(sheet), model.Marked) << "step " << step;
         for (int h = 1; h <= GridCount; ++h)
-            ASSERT_EQ(sheet.Count(h), counts[h]) << "step " << step << " grid " << h;
+            ASSERT_EQ(sheet.Count(h), model.Counts[h]) << "step " << step << " grid " << h;
     }
 }
 
 TEST(CouponSheet, ClearAllEmptiesEveryGrid)
 {
     TCouponSheet sheet;
-    Select(sheet, 1, {1, 2, 3, 4, 5, 6});
-    Select(sheet, 5, {7, 49});
-    Select(sheet, 8, {25});
+    Select(sheet, 1, Full());
+    Select(sheet, 5, {7, NumbersPerGrid});
+    Select(sheet, GridCount, {25});
     sheet.ClearAll();
     EXPECT_EQ(Snapshot(sheet), Flags{});
     for (int g = 1; g <= GridCount; ++g)
         EXPECT_EQ(sheet.Count(g), 0) << "grid " << g;
-    EXPECT_EQ(sheet.Toggle(1, 7), TToggleResult::trSelected);
+    EXPECT_EQ(sheet.Toggle(1, PicksPerGrid + 1), TToggleResult::trSelected);
 }
 
 struct OutOfRange {
@@ -157,7 +160,7 @@ TEST_P(OutOfRangeCall, IsRefusedAndChangesNothing)
     const auto [name, grid, number] = GetParam();
     TCouponSheet sheet;
     Select(sheet, 1, {1, 2, 3});
-    Select(sheet, 8, {49});
+    Select(sheet, GridCount, {NumbersPerGrid});
     const Flags before = Snapshot(sheet);
 
     EXPECT_FALSE(sheet.IsSelected(grid, number));
@@ -165,19 +168,19 @@ TEST_P(OutOfRangeCall, IsRefusedAndChangesNothing)
     EXPECT_EQ(sheet.Toggle(grid, number), TToggleResult::trRefused);
     EXPECT_EQ(Snapshot(sheet), before);
     EXPECT_EQ(sheet.Count(1), 3);
-    EXPECT_EQ(sheet.Count(8), 1);
+    EXPECT_EQ(sheet.Count(GridCount), 1);
 }
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, OutOfRangeCall,
     ::testing::Values(
         OutOfRange{"GridZero", 0, 1},
-        OutOfRange{"GridNine", 9, 1},
-        OutOfRange{"GridNegative", -1, 49},
+        OutOfRange{"GridPastTheLast", GridCount + 1, 1},
+        OutOfRange{"GridNegative", -1, NumbersPerGrid},
         OutOfRange{"NumberZero", 1, 0},
-        OutOfRange{"NumberFiftyReachingNextGrid", 1, 50},
-        OutOfRange{"NumberFiftyOfLastGrid", 8, 50},
-        OutOfRange{"NumberBelowReachingPreviousGrid", 2, -48},
+        OutOfRange{"NumberPastTheLastReachingNextGrid", 1, NumbersPerGrid + 1},
+        OutOfRange{"NumberPastTheLastOfLastGrid", GridCount, NumbersPerGrid + 1},
+        OutOfRange{"NumberBelowReachingPreviousGrid", 2, -(NumbersPerGrid - 1)},
         OutOfRange{"BothFar", INT_MIN, INT_MAX},
         OutOfRange{"BothFarOtherWay", INT_MAX, INT_MIN}),
     [](const auto& info) { return std::string(info.param.Name); });
@@ -187,8 +190,8 @@ TEST(CouponSheet, CountOfGridOutOfRangeIsZero)
 {
     TCouponSheet sheet;
     Select(sheet, 1, {1});
-    Select(sheet, 8, {1});
-    for (int g : {0, 9, -1, INT_MIN, INT_MAX})
+    Select(sheet, GridCount, {1});
+    for (int g : {0, GridCount + 1, -1, INT_MIN, INT_MAX})
         EXPECT_EQ(sheet.Count(g), 0) << "grid " << g;
 }
 

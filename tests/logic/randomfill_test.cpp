@@ -1,13 +1,16 @@
 #include "logic/couponsheet.h"
-#include "scriptedsource.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bitset>
+#include <cmath>
 #include <functional>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "support/scriptedsource.h"
 
 namespace {
 
@@ -45,7 +48,7 @@ void PrintTo(const Start& start, std::ostream* os)
 
 class FillFrom : public ::testing::TestWithParam<Start> {};
 
-TEST_P(FillFrom, LeavesSixInEveryGrid)
+TEST_P(FillFrom, LeavesEveryGridFull)
 {
     TCouponSheet sheet;
     GetParam().Prepare(sheet);
@@ -61,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Table, FillFrom,
             [](TCouponSheet& s) {
                 for (int n : {3, 9, 44})
                     s.Toggle(2, n);
-                s.Toggle(7, 49);
+                s.Toggle(GridCount - 1, NumbersPerGrid);
             }},
         Start{"AllGridsFull",
             [](TCouponSheet& s) {
@@ -73,8 +76,8 @@ INSTANTIATE_TEST_SUITE_P(Table, FillFrom,
     [](const auto& info) { return std::string(info.param.Name); });
 // clang-format on
 
-// Draws 0..5 for every grid give numbers 1..6; a script offset per grid
-// tells the grids apart.
+// Each grid draws its own run of distinct numbers: grid g takes the g-th
+// run of PicksPerGrid numbers from 1 on.
 std::vector<int> DistinctPerGrid()
 {
     std::vector<int> script;
@@ -86,28 +89,28 @@ std::vector<int> DistinctPerGrid()
 
 TEST(FillRandomScripted, EarlierMarksAreGone)
 {
-    auto log = std::make_shared<TScriptedSource::TLog>();
+    auto log = std::make_shared<TSourceLog>();
     TCouponSheet sheet(std::make_unique<TScriptedSource>(DistinctPerGrid(), log));
-    // The script draws 1..6 for grid 1 and 43..48 for grid 8.
-    sheet.Toggle(1, 49);
-    sheet.Toggle(8, 1);
+    // The script draws neither of these.
+    sheet.Toggle(1, NumbersPerGrid);
+    sheet.Toggle(GridCount, 1);
     sheet.FillRandom();
-    EXPECT_FALSE(sheet.IsSelected(1, 49));
-    EXPECT_FALSE(sheet.IsSelected(8, 1));
+    EXPECT_FALSE(sheet.IsSelected(1, NumbersPerGrid));
+    EXPECT_FALSE(sheet.IsSelected(GridCount, 1));
     ExpectFilledShape(sheet);
 }
 
 TEST(FillRandomScripted, ReseedsOnceThenDrawsGridsInOrder)
 {
-    auto log = std::make_shared<TScriptedSource::TLog>();
+    auto log = std::make_shared<TSourceLog>();
     TCouponSheet sheet(std::make_unique<TScriptedSource>(DistinctPerGrid(), log));
     sheet.FillRandom();
 
     std::vector<std::string> expected{"reseed"};
-    expected.insert(expected.end(), std::size_t{GridCount} * PicksPerGrid, "draw 49");
+    expected.insert(expected.end(), std::size_t{GridCount} * PicksPerGrid, "draw " + std::to_string(NumbersPerGrid));
     EXPECT_EQ(log->Calls, expected);
 
-    // Grid g took the g-th run of six draws: numbers 6(g-1)+1 .. 6g.
+    // Grid g took the g-th run of draws.
     for (int g = 1; g <= GridCount; ++g)
         for (int n = 1; n <= NumbersPerGrid; ++n)
             EXPECT_EQ(sheet.IsSelected(g, n), n > (g - 1) * PicksPerGrid && n <= g * PicksPerGrid)
@@ -116,7 +119,7 @@ TEST(FillRandomScripted, ReseedsOnceThenDrawsGridsInOrder)
 
 TEST(FillRandomScripted, ReseedsOncePerFill)
 {
-    auto log = std::make_shared<TScriptedSource::TLog>();
+    auto log = std::make_shared<TSourceLog>();
     TCouponSheet sheet(std::make_unique<TScriptedSource>(std::vector<int>{}, log));
     for (int fill = 0; fill < 3; ++fill)
         sheet.FillRandom();
@@ -129,16 +132,25 @@ TEST(FillRandomScripted, ReseedsOncePerFill)
 
 TEST(FillRandomScripted, RepeatsAreSkipped)
 {
-    // Grid 1 sees 7 three times, 1 twice and 49 again before its sixth
-    // distinct number; grid 2 begins where grid 1 ended and may repeat
-    // grid 1's numbers freely.
-    const std::vector<int> script{6, 6, 0, 6, 0, 48, 48, 10, 20, 30, 6, 0, 48, 10, 20, 30};
-    auto log = std::make_shared<TScriptedSource::TLog>();
+    // Grid 1 draws each new number and then the one before it again, so
+    // that every number but its first comes with a repeat; grid 2 begins
+    // where grid 1 ended and takes the same numbers freely.
+    const std::vector<int> distinct{6, 0, NumbersPerGrid - 1, 10, 20, 30, 40, 3, 13, 23};
+    ASSERT_GE(distinct.size(), std::size_t{PicksPerGrid});
+    std::vector<int> script;
+    for (int i = 0; i < PicksPerGrid; ++i) {
+        script.push_back(distinct[i]);
+        if (i > 0)
+            script.push_back(distinct[i - 1]);
+    }
+    script.insert(script.end(), distinct.begin(), distinct.begin() + PicksPerGrid);
+    auto log = std::make_shared<TSourceLog>();
     TCouponSheet sheet(std::make_unique<TScriptedSource>(script, log));
     sheet.FillRandom();
     for (int g : {1, 2}) {
         for (int n = 1; n <= NumbersPerGrid; ++n) {
-            const bool drawn = n == 7 || n == 1 || n == 49 || n == 11 || n == 21 || n == 31;
+            const bool drawn = std::find(distinct.begin(), distinct.begin() + PicksPerGrid, n - 1)
+                != distinct.begin() + PicksPerGrid;
             EXPECT_EQ(sheet.IsSelected(g, n), drawn) << "grid " << g << " number " << n;
         }
     }
@@ -149,20 +161,22 @@ TEST(FillRandomScripted, DrawsOutsideTheRangeAreDiscarded)
 {
     // A source that breaks its contract must not make the sheet write
     // outside itself or count a mark it did not make.
-    const std::vector<int> script{-1, 49, 1000, -1000000, 0, 1, 2, 3, 4, 5};
-    auto log = std::make_shared<TScriptedSource::TLog>();
+    std::vector<int> script{-1, NumbersPerGrid, 1000, -1000000};
+    for (int k = 0; k < PicksPerGrid; ++k)
+        script.push_back(k);
+    auto log = std::make_shared<TSourceLog>();
     TCouponSheet sheet(std::make_unique<TScriptedSource>(script, log));
     sheet.FillRandom();
     for (int n = 1; n <= NumbersPerGrid; ++n)
-        EXPECT_EQ(sheet.IsSelected(1, n), n <= 6) << "number " << n;
+        EXPECT_EQ(sheet.IsSelected(1, n), n <= PicksPerGrid) << "number " << n;
     ExpectFilledShape(sheet);
 }
 
 TEST(FillRandomScripted, SameScriptSameSheet)
 {
     const std::vector<int> script{5, 17, 5, 33, 2, 48, 0, 17, 9, 9, 9, 40, 41, 42, 43, 44, 45};
-    auto logA = std::make_shared<TScriptedSource::TLog>();
-    auto logB = std::make_shared<TScriptedSource::TLog>();
+    auto logA = std::make_shared<TSourceLog>();
+    auto logB = std::make_shared<TSourceLog>();
     TCouponSheet a(std::make_unique<TScriptedSource>(script, logA));
     TCouponSheet b(std::make_unique<TScriptedSource>(script, logB));
     b.Toggle(3, 3);
@@ -194,9 +208,13 @@ TEST(FillRandomDefaultSource, EveryNumberEquallyLikelyInEveryGrid)
             for (int n = 1; n <= NumbersPerGrid; ++n)
                 seen[g][n] += sheet.IsSelected(g, n) ? 1 : 0;
     }
-    // Chi-square over 49 cells, 48 degrees of freedom; 84.1 is the 0.999
-    // quantile. A number that is never drawn, or drawn a few percent too
-    // often, lands far above it.
+    // Chi-square over a grid's numbers, one degree of freedom fewer; the
+    // limit is its 0.999 quantile (Wilson and Hilferty's approximation,
+    // 84.1 for 48 degrees). A number that is never drawn, or drawn a few
+    // percent too often, lands far above it.
+    const double freedom = NumbersPerGrid - 1;
+    const double z = 3.0902; // the normal distribution's 0.999 quantile
+    const double limit = freedom * std::pow(1 - 2 / (9 * freedom) + z * std::sqrt(2 / (9 * freedom)), 3);
     const double expected = fills * double(PicksPerGrid) / NumbersPerGrid;
     for (int g = 1; g <= GridCount; ++g) {
         double chi2 = 0;
@@ -204,7 +222,7 @@ TEST(FillRandomDefaultSource, EveryNumberEquallyLikelyInEveryGrid)
             const double d = seen[g][n] - expected;
             chi2 += d * d / expected;
         }
-        EXPECT_LT(chi2, 84.1) << "grid " << g;
+        EXPECT_LT(chi2, limit) << "grid " << g;
     }
 }
 

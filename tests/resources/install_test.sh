@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and checks what a desktop reads
 # there with the freedesktop and AppStream validators.
-#   install_test.sh <build folder> <xshot, the test's picture reader>
+#   install_test.sh <build folder> <xshot, the test's picture reader> <language...>
+# The languages are those the program is translated into.
 set -euo pipefail
 build=$1
 xshot=$2
+shift 2
+languages=("$@")
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
@@ -19,11 +22,13 @@ appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects the met
 grep -qx 'Exec=varnikel' "$desktop" || fail "the Exec line is not the bare program"
 grep -qx "Icon=$id" "$desktop" || fail "the entry does not name the icon"
 grep -E '^Categories=.*Game;' "$desktop" | grep -q 'Amusement;' || fail "the categories are not Game and Amusement"
-for key in 'Name\[tr\]' 'Comment\[tr\]' 'Keywords\[tr\]'; do
-  grep -Eq "^$key=.+" "$desktop" || fail "the entry has no $key"
+for lang in "${languages[@]}"; do
+  for key in Name Comment Keywords; do
+    grep -Eq "^$key\[$lang\]=.+" "$desktop" || fail "the entry has no $key[$lang]"
+  done
+  grep -q "<summary xml:lang=\"$lang\">" "$metainfo" && grep -q "<p xml:lang=\"$lang\">" "$metainfo" ||
+    fail "the metainfo has no summary and description in $lang"
 done
-grep -q '<summary xml:lang="tr">' "$metainfo" && grep -q '<p xml:lang="tr">' "$metainfo" ||
-  fail "the metainfo has no Turkish summary and description"
 for size in 48 64 128 256; do
   icon=$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png
   [ -f "$icon" ] || fail "no ${size}px icon"

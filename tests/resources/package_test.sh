@@ -1,17 +1,11 @@
 #!/usr/bin/env bash
-# Builds the Debian package and has lintian judge it, pedantically: any
-# error or warning fails. Its full report is printed either way.
-#   package_test.sh <build folder>
+# Has lintian judge the Debian package, pedantically: any error or warning
+# fails. Its full report is printed either way.
+#   package_test.sh <folder holding the package>
 set -euo pipefail
-build=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL (package): $*" >&2; exit 1; }
-
-cpack --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 ||
-  fail "cpack failed: $(tail -n 20 "$work/cpack.log")"
-deb=$(ls "$work"/*.deb 2>/dev/null | head -n1)
-[ -n "$deb" ] || fail "cpack made no .deb"
+deb=$(ls "$1"/*.deb 2>/dev/null | head -n1)
+[ -n "$deb" ] || fail "no .deb in $1"
 
 contents=$(dpkg-deb -c "$deb")
 for file in usr/share/doc/varnikel/copyright usr/share/doc/varnikel/changelog.gz usr/share/man/man6/varnikel.6.gz; do

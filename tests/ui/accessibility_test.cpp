@@ -10,13 +10,30 @@
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 
+#include "support/numberbuttons.h"
+#include "support/scriptedsource.h"
+#include "support/sheetmodel.h"
+#include "support/translations.h"
 #include "ui/form1.h"
 #include "ui/language.h"
+#include "ui/layout.h"
 #include "ui/panel.h"
 #include "ui/rxdice.h"
 #include "ui/speedbutton.h"
 
 namespace {
+
+// The numbers of each grid that the scripted fill marks, in order.
+QStringList DrawnNumbers(int grid)
+{
+    TSheetModel model;
+    model.Fill(RunsPerGrid());
+    QStringList drawn;
+    for (int n = 1; n <= NumbersPerGrid; ++n)
+        if (model.Marked[grid][n])
+            drawn.append(QString::number(n));
+    return drawn;
+}
 
 // Every state change the window reports, as (object, changed states), and
 // every other event, as (object, type).
@@ -73,14 +90,11 @@ private slots:
     void newsTellsWhatHappened();
     void otherControlsAreNamed();
     void dieNameFollowsItsFace();
-    void textsInTurkish_data();
-    void textsInTurkish();
+    void textsInEveryLanguage_data();
+    void textsInEveryLanguage();
 
 private:
-    TSpeedButton* Number(int grid, int number) const
-    {
-        return FForm->findChild<TSpeedButton*>(QStringLiteral("SpeedButton%1").arg(49 * (grid - 1) + number));
-    }
+    TSpeedButton* Number(int grid, int number) const { return NumberButtons::Find(*FForm, grid, number); }
 
     std::unique_ptr<TForm1> FForm;
 };
@@ -98,7 +112,7 @@ void TestAccessibility::initTestCase()
 
 void TestAccessibility::init()
 {
-    FForm = std::make_unique<TForm1>();
+    FForm = std::make_unique<TForm1>(std::make_unique<TScriptedSource>(RunsPerGrid(), std::make_shared<TSourceLog>()));
     FForm->show();
     QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
     Recorded.clear();
@@ -117,8 +131,8 @@ void TestAccessibility::numberButtonsAreNamedCheckableChildren_data()
     QTest::addColumn<int>("number");
     QTest::newRow("first") << 1 << 1;
     QTest::newRow("grid 3, 17") << 3 << 17;
-    QTest::newRow("one digit in the last grid") << 8 << 9;
-    QTest::newRow("last") << 8 << 49;
+    QTest::newRow("one digit in the last grid") << GridCount << 9;
+    QTest::newRow("last") << GridCount << NumbersPerGrid;
 }
 
 void TestAccessibility::numberButtonsAreNamedCheckableChildren()
@@ -133,14 +147,14 @@ void TestAccessibility::numberButtonsAreNamedCheckableChildren()
     QVERIFY(iface->state().checkable);
     QVERIFY(!iface->state().checked);
     QVERIFY2(!iface->state().focusable, "number buttons take no keyboard focus");
-    QCOMPARE(iface->rect().size(), QSize(14, 17));
+    QCOMPARE(iface->rect().size(), Layout::NumberRect(number).size());
     QCOMPARE(iface->rect().topLeft(), button->Panel()->mapToGlobal(button->BoundsRect().topLeft()));
 
     QAccessibleInterface* panel = iface->parent();
     QVERIFY(panel);
     QCOMPARE(panel->object(), button->Panel());
     QCOMPARE(panel->text(QAccessible::Name), QStringLiteral("Grid %1").arg(grid));
-    QCOMPARE(panel->childCount(), 49);
+    QCOMPARE(panel->childCount(), NumbersPerGrid);
     QCOMPARE(panel->child(number - 1)->object(), button);
     QCOMPARE(panel->indexOfChild(iface), number - 1);
     const QPoint centre = button->Panel()->mapToGlobal(button->BoundsRect().center());
@@ -164,13 +178,13 @@ void TestAccessibility::clickReportsCheckedState()
 void TestAccessibility::fillReportsEveryChange()
 {
     for (int n : {1, 2})
-        QTest::mouseClick(Number(5, n)->Panel(), Qt::LeftButton, {}, Number(5, n)->BoundsRect().center());
+        NumberButtons::Click(Number(5, n));
     Recorded.clear();
     Others.clear();
     FForm->Button1Click();
     int checked = 0;
-    for (int g = 1; g <= 8; ++g)
-        for (int n = 1; n <= 49; ++n) {
+    for (int g = 1; g <= GridCount; ++g)
+        for (int n = 1; n <= NumbersPerGrid; ++n) {
             TSpeedButton* button = Number(g, n);
             const bool selected = FForm->Sheet().IsSelected(g, n);
             QCOMPARE(QAccessible::queryAccessibleInterface(button)->state().checked, selected);
@@ -180,9 +194,9 @@ void TestAccessibility::fillReportsEveryChange()
             const bool before = g == 5 && (n == 1 || n == 2);
             QCOMPARE(CheckedChanges(button), selected != before ? 1 : 0);
         }
-    QCOMPARE(checked, 48);
+    QCOMPARE(checked, GridCount * PicksPerGrid);
     // Each grid's description changes once for the whole fill.
-    for (int g = 1; g <= 8; ++g)
+    for (int g = 1; g <= GridCount; ++g)
         QCOMPARE(EventsOf(Number(g, 1)->Panel(), QAccessible::DescriptionChanged), 1);
 }
 
@@ -202,21 +216,16 @@ void TestAccessibility::gridDescribesItsMarks()
     QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(Number(3, 1)->Panel());
     QCOMPARE(grid->text(QAccessible::Description), QStringLiteral("none marked"));
     for (int n : {17, 5, 12})
-        QTest::mouseClick(Number(3, n)->Panel(), Qt::LeftButton, {}, Number(3, n)->BoundsRect().center());
+        NumberButtons::Click(Number(3, n));
     QCOMPARE(grid->text(QAccessible::Description), QStringLiteral("marked: 5, 12, 17"));
-    QTest::mouseClick(Number(3, 12)->Panel(), Qt::LeftButton, {}, Number(3, 12)->BoundsRect().center());
+    NumberButtons::Click(Number(3, 12));
     QCOMPARE(grid->text(QAccessible::Description), QStringLiteral("marked: 5, 17"));
     QCOMPARE(EventsOf(Number(3, 1)->Panel(), QAccessible::DescriptionChanged), 4);
 
     FForm->Button1Click();
-    for (int g = 1; g <= 8; ++g) {
-        QStringList drawn;
-        for (int n = 1; n <= 49; ++n)
-            if (FForm->Sheet().IsSelected(g, n))
-                drawn.append(QString::number(n));
+    for (int g = 1; g <= GridCount; ++g)
         QCOMPARE(QAccessible::queryAccessibleInterface(Number(g, 1)->Panel())->text(QAccessible::Description),
-            QStringLiteral("marked: ") + drawn.join(QStringLiteral(", ")));
-    }
+            QStringLiteral("marked: ") + DrawnNumbers(g).join(QStringLiteral(", ")));
 }
 
 // The focus stays on Button1 while numbers are clicked, and screen readers
@@ -233,32 +242,27 @@ void TestAccessibility::newsTellsWhatHappened()
     QVERIFY(window->indexOfChild(told) >= 0);
     QCOMPARE(told->parent()->object(), FForm.get());
 
-    auto click = [](TSpeedButton* button) {
-        QTest::mouseClick(button->Panel(), Qt::LeftButton, {}, button->BoundsRect().center());
-    };
+    auto click = [](TSpeedButton* button) { NumberButtons::Click(button); };
     click(Number(3, 17));
     QCOMPARE(told->text(QAccessible::Name), QStringLiteral("Grid 3, number 17 marked."));
     QCOMPARE(EventsOf(news, QAccessible::ObjectShow), 1);
     click(Number(3, 17));
     QCOMPARE(told->text(QAccessible::Name), QStringLiteral("Grid 3, number 17 unmarked."));
-    for (int n : {2, 9, 20, 31, 44, 49})
+    for (int n : FullGridFrom(2)) // 40 not among them
         click(Number(4, n));
     click(Number(4, 40));
-    QCOMPARE(told->text(QAccessible::Name), QStringLiteral("Grid 4 already holds six numbers; 40 is not marked."));
-    QCOMPARE(EventsOf(news, QAccessible::ObjectShow), 9);
+    QCOMPARE(told->text(QAccessible::Name),
+        QStringLiteral("Grid 4 already holds %1 numbers; 40 is not marked.").arg(PicksPerGrid));
+    const int toldSoFar = 2 + PicksPerGrid + 1;
+    QCOMPARE(EventsOf(news, QAccessible::ObjectShow), toldSoFar);
 
     InOrder.clear();
     FForm->Button1Click();
     QStringList grids;
-    for (int g = 1; g <= 8; ++g) {
-        QStringList drawn;
-        for (int n = 1; n <= 49; ++n)
-            if (FForm->Sheet().IsSelected(g, n))
-                drawn.append(QString::number(n));
-        grids.append(QStringLiteral("grid %1: %2").arg(g).arg(drawn.join(QStringLiteral(", "))));
-    }
+    for (int g = 1; g <= GridCount; ++g)
+        grids.append(QStringLiteral("grid %1: %2").arg(g).arg(DrawnNumbers(g).join(QStringLiteral(", "))));
     QCOMPARE(told->text(QAccessible::Name), QStringLiteral("Drawn: %1.").arg(grids.join(u"; ")));
-    QCOMPARE(EventsOf(news, QAccessible::ObjectShow), 10);
+    QCOMPARE(EventsOf(news, QAccessible::ObjectShow), toldSoFar + 1);
     // A screen reader drops a notification with many events queued after
     // it: the fill's appears after every button's change, and only the
     // eight grids' descriptions follow it.
@@ -268,12 +272,12 @@ void TestAccessibility::newsTellsWhatHappened()
     for (auto after = shown + 1; after != InOrder.end(); ++after)
         QVERIFY2(after->second == QAccessible::DescriptionChanged,
             qPrintable(QStringLiteral("%1 reported after the news").arg(after->first->objectName())));
-    QCOMPARE(int(InOrder.end() - shown - 1), 8);
+    QCOMPARE(int(InOrder.end() - shown - 1), GridCount);
 
     QVERIFY2(!news->isVisible() && told->state().invisible, "the news showed on the screen");
     auto* button1 = FForm->findChild<QPushButton*>(QStringLiteral("Button1"));
     QCOMPARE(QAccessible::queryAccessibleInterface(button1)->text(QAccessible::Description),
-        QStringLiteral("Fills every grid with six random numbers"));
+        QStringLiteral("Fills every grid with %1 random numbers").arg(PicksPerGrid));
 }
 
 void TestAccessibility::otherControlsAreNamed()
@@ -285,7 +289,8 @@ void TestAccessibility::otherControlsAreNamed()
     auto* button1 = FForm->findChild<QPushButton*>(QStringLiteral("Button1"));
     QAccessibleInterface* fill = QAccessible::queryAccessibleInterface(button1);
     QCOMPARE(fill->text(QAccessible::Name), QStringLiteral("Rastgele"));
-    QCOMPARE(fill->text(QAccessible::Description), QStringLiteral("Fills every grid with six random numbers"));
+    QCOMPARE(fill->text(QAccessible::Description),
+        QStringLiteral("Fills every grid with %1 random numbers").arg(PicksPerGrid));
     QVERIFY(fill->state().focusable);
 
     QAccessibleInterface* die = QAccessible::queryAccessibleInterface(FForm->findChild<QWidget*>("RxDice1"));
@@ -307,40 +312,56 @@ void TestAccessibility::dieNameFollowsItsFace()
     QCOMPARE(EventsOf(dice, QAccessible::NameChanged), 1);
 }
 
-// Under a Turkish locale every text of the program's own is Turkish, and
-// the design's texts stay as they are.
-void TestAccessibility::textsInTurkish_data()
+// Under each language's locale every text of the program's own is the one
+// its translation file gives, and the design's texts stay as they are.
+void TestAccessibility::textsInEveryLanguage_data()
 {
+    QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("control");
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("expected");
     const int name = QAccessible::Name;
     const int description = QAccessible::Description;
-    QTest::newRow("window") << "Form1" << name << "Varnikel v1.0 - 1998";
-    QTest::newRow("fill button") << "Button1" << name << "Rastgele";
-    QTest::newRow("fill button described") << "Button1" << description << "Her kolonu rastgele altı sayıyla doldurur";
-    QTest::newRow("grid") << "Panel3" << name << "Kolon 3";
-    QTest::newRow("grid described") << "Panel3" << description << "işaretli sayı yok";
-    QTest::newRow("number") << "SpeedButton115" << name << "Kolon 3, sayı 17";
-    QTest::newRow("die") << "RxDice1" << name << "Zar: 4";
-    QTest::newRow("logo") << "Image1" << name << "Varnikel logosu";
-    QTest::newRow("banner") << "Image2" << name << "Afiş";
-    QTest::newRow("banner described")
-        << "Image2" << description << "Varnikel v1.0, kupon doldurma programı; görüş ve öneri: destek@varnikel.example";
+    for (const QString& language : TTranslationFile::Languages()) {
+        const TTranslationFile file(language);
+        auto row = [&](const char* what) { return (language + u' ' + QLatin1String(what)).toUtf8(); };
+        QTest::newRow(row("window").constData()) << language << "Form1" << name << "Varnikel v1.0 - 1998";
+        QTest::newRow(row("fill button").constData()) << language << "Button1" << name << "Rastgele";
+        QTest::newRow(row("fill button described").constData())
+            << language << "Button1" << description
+            << file.Text("TForm1", "Fills every grid with %n random numbers", PicksPerGrid);
+        QTest::newRow(row("grid").constData()) << language << "Panel3" << name << file.Text("TForm1", "Grid %1").arg(3);
+        QTest::newRow(row("grid described").constData())
+            << language << "Panel3" << description << file.Text("TPanel", "none marked");
+        QTest::newRow(row("number").constData()) << language << NumberButtons::Name(3, 17) << name
+                                                 << file.Text("TSpeedButton", "Grid %1, number %2").arg(3).arg(17);
+        QTest::newRow(row("die").constData())
+            << language << "RxDice1" << name << file.Text("TRxDice", "Die showing %1").arg(4);
+        QTest::newRow(row("logo").constData()) << language << "Image1" << name << file.Text("TForm1", "Varnikel logo");
+        QTest::newRow(row("banner").constData()) << language << "Image2" << name << file.Text("TForm1", "Banner");
+        QTest::newRow(row("banner described").constData())
+            << language << "Image2" << description
+            << file.Text("TForm1",
+                   "Varnikel v1.0, a program for filling in coupons; comments and suggestions: "
+                   "destek@varnikel.example");
+    }
 }
 
-void TestAccessibility::textsInTurkish()
+void TestAccessibility::textsInEveryLanguage()
 {
+    QFETCH(QString, language);
     QFETCH(QString, control);
     QFETCH(int, kind);
     QFETCH(QString, expected);
     FForm.reset();
     const QLocale before;
-    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    QLocale::setDefault(QLocale(language));
     {
-        const TLanguage language;
+        const TLanguage translation;
         QLocale::setDefault(before);
-        QVERIFY2(language.Translated(), "no Turkish translation is built in");
+        // English is the sources' own, and has no translation to find.
+        QVERIFY2(translation.Translated() == (language != QLatin1String("en")),
+            qPrintable(QStringLiteral("whether a translation for %1 is built in").arg(language)));
         FForm = std::make_unique<TForm1>();
         QObject* object = control == QLatin1String("Form1") ? FForm.get() : FForm->findChild<QObject*>(control);
         QVERIFY2(object, qPrintable(control));

@@ -1,7 +1,8 @@
 // A long seeded stream of random events played at the real window, checked
-// after every event against a model of the sheet written here from the
-// rules alone: clicks on numbers, fills by mouse and by key, clicks on the
-// die, and presses that are dragged off their button.
+// after every event against the rules model: clicks on numbers, fills by
+// mouse and by key, clicks on the die, and presses that are dragged off
+// their button. The fills draw from a source seeded from the same seed, and
+// the model replays every fill on the very draws it was given.
 //
 //   VARNIKEL_EVENTS   how many events (default 6000)
 //   VARNIKEL_SEED     the stream's seed (default: a fresh one, printed)
@@ -16,29 +17,15 @@
 #include <memory>
 #include <utility>
 
+#include "support/numberbuttons.h"
+#include "support/scriptedsource.h"
+#include "support/sheetmodel.h"
 #include "ui/form1.h"
 #include "ui/panel.h"
 #include "ui/rxdice.h"
 #include "ui/speedbutton.h"
 
 namespace {
-
-// The sheet as the rules say it must be.
-struct TModel {
-    std::array<std::array<bool, 50>, 9> Marked{};
-    std::array<int, 9> Counts{};
-
-    void Toggle(int g, int n)
-    {
-        if (Marked[g][n]) {
-            Marked[g][n] = false;
-            --Counts[g];
-        } else if (Counts[g] < 6) {
-            Marked[g][n] = true;
-            ++Counts[g];
-        }
-    }
-};
 
 enum class TEvent { Number, Drag, Button1Click, Return, Enter, Space, Die, Wait };
 
@@ -84,18 +71,19 @@ void TestEventRun::randomEventsKeepWindowAndSheetTrue()
     qInfo("event run: %d events, VARNIKEL_SEED=%u", events, seed);
     QRandomGenerator random(seed);
 
-    TForm1 form;
+    auto draws = std::make_shared<TSourceLog>();
+    TForm1 form(std::make_unique<TSeededSource>(seed, draws));
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     auto* button1 = form.findChild<QPushButton*>(QStringLiteral("Button1"));
     auto* dice = form.findChild<TRxDice*>(QStringLiteral("RxDice1"));
     QTRY_VERIFY(button1->hasFocus());
-    std::array<std::array<TSpeedButton*, 50>, 9> numbers{};
-    for (int g = 1; g <= 8; ++g)
-        for (int n = 1; n <= 49; ++n)
-            numbers[g][n] = form.findChild<TSpeedButton*>(QStringLiteral("SpeedButton%1").arg(49 * (g - 1) + n));
+    std::array<std::array<TSpeedButton*, NumbersPerGrid + 1>, GridCount + 1> numbers{};
+    for (int g = 1; g <= GridCount; ++g)
+        for (int n = 1; n <= NumbersPerGrid; ++n)
+            numbers[g][n] = NumberButtons::Find(form, g, n);
 
-    TModel model;
+    TSheetModel model;
     // Fills (0) and turns of the die (the face shown) in the order they
     // happen: one event can hold both, a late turn for an earlier fill
     // landing before or after a new fill.
@@ -110,17 +98,18 @@ void TestEventRun::randomEventsKeepWindowAndSheetTrue()
 
     for (; index < events; ++index) {
         const TEvent event = Pick(random);
-        const int g = 1 + int(random.bounded(8));
-        const int n = 1 + int(random.bounded(49));
+        const int g = 1 + int(random.bounded(GridCount));
+        const int n = 1 + int(random.bounded(NumbersPerGrid));
         bool filled = false;
+        draws->Draws.clear();
         switch (event) {
         case TEvent::Number:
-            QTest::mouseClick(numbers[g][n]->Panel(), Qt::LeftButton, {}, numbers[g][n]->BoundsRect().center());
+            NumberButtons::Click(numbers[g][n]);
             model.Toggle(g, n);
             break;
         case TEvent::Drag: {
             // Pressed on one number, released on another: nothing is clicked.
-            const int other = n == 49 ? 1 : n + 1;
+            const int other = n == NumbersPerGrid ? 1 : n + 1;
             TPanel* panel = numbers[g][n]->Panel();
             QTest::mousePress(panel, Qt::LeftButton, {}, numbers[g][n]->BoundsRect().center());
             QTest::mouseMove(panel, numbers[g][other]->BoundsRect().center());
@@ -147,23 +136,18 @@ void TestEventRun::randomEventsKeepWindowAndSheetTrue()
             QTest::mouseClick(dice, Qt::LeftButton);
             break;
         case TEvent::Wait:
-            // Long enough for a pending turn of the die to land.
-            QTest::qWait(dice->Interval() + 30);
+            // Until a pending turn of the die has landed.
             QTRY_VERIFY2(!dice->Rolling(), where("the die kept rolling").constData());
             break;
         }
 
         if (filled) {
-            // The numbers are the draw's; what the rules fix is the shape.
-            for (int h = 1; h <= 8; ++h) {
-                model.Counts[h] = 0;
-                for (int k = 1; k <= 49; ++k) {
-                    model.Marked[h][k] = numbers[h][k]->Down();
-                    model.Counts[h] += model.Marked[h][k] ? 1 : 0;
-                }
-                QVERIFY2(model.Counts[h] == 6,
-                    where(QStringLiteral("grid %1 holds %2 after a fill").arg(h).arg(model.Counts[h])).constData());
-            }
+            // The fill replayed on the draws it took, every one of them.
+            QVERIFY2(model.Fill(draws->Draws) == draws->Draws.size(),
+                where(QStringLiteral("the fill took %1 draws, not what the rules take").arg(draws->Draws.size()))
+                    .constData());
+        } else {
+            QVERIFY2(draws->Draws.empty(), where("something drew numbers without a fill").constData());
         }
         QVERIFY2(std::count(happened.begin(), happened.end(), 0) == (filled ? 1 : 0),
             where("a fill did not go through Button1's click, or happened unasked").constData());
@@ -179,18 +163,17 @@ void TestEventRun::randomEventsKeepWindowAndSheetTrue()
         if (event == TEvent::Wait)
             QVERIFY2(!turnOwed, where("a fill's turn of the die did not land").constData());
 
-        for (int h = 1; h <= 8; ++h) {
-            QVERIFY2(form.Sheet().Count(h) == model.Counts[h] && model.Counts[h] <= 6,
+        for (int h = 1; h <= GridCount; ++h) {
+            QVERIFY2(form.Sheet().Count(h) == model.Counts[h] && model.Counts[h] <= PicksPerGrid,
                 where(QStringLiteral("grid %1 counts %2, expected %3")
                           .arg(h)
                           .arg(form.Sheet().Count(h))
                           .arg(model.Counts[h]))
                     .constData());
-            for (int k = 1; k <= 49; ++k) {
+            for (int k = 1; k <= NumbersPerGrid; ++k) {
                 const TSpeedButton* button = numbers[h][k];
                 const bool marked = model.Marked[h][k];
-                if (button->Down() != marked || button->LooksPressed() != marked
-                    || button->CaptionColor() != (marked ? QColor(255, 0, 0) : QColor(0, 0, 0))
+                if (button->Down() != marked || !NumberButtons::LooksSettled(button)
                     || form.Sheet().IsSelected(h, k) != marked)
                     QFAIL(where(
                         QStringLiteral("%1 does not show %2").arg(button->objectName(), marked ? "marked" : "unmarked"))

@@ -8,18 +8,22 @@
 #include <QTest>
 #include <memory>
 
+#include "support/numberbuttons.h"
+#include "support/scriptedsource.h"
+#include "support/sheetmodel.h"
 #include "ui/bevel.h"
 #include "ui/button.h"
 #include "ui/form1.h"
 #include "ui/image.h"
+#include "ui/layout.h"
 #include "ui/panel.h"
 #include "ui/rxdice.h"
 #include "ui/speedbutton.h"
 
 namespace {
 
-const QColor Red(255, 0, 0);
-const QColor Black(0, 0, 0);
+const QColor Red = NumberButtons::MarkedColour;
+const QColor Black = NumberButtons::UnmarkedColour;
 
 QString Where(const QObject* object)
 {
@@ -35,9 +39,9 @@ private slots:
     void init();
     void cleanup();
 
-    void windowSettings();
     void controls_data();
     void controls();
+    void windowSettings();
     void creationOrder();
     void picturesChecked();
     void captionNumber_data();
@@ -51,6 +55,7 @@ private slots:
     void lostReleaseLetsUp();
     void handlerReadsTagAndCaption();
 
+    void fillShowsTheDraw();
     void fillMarksSixPerGrid();
     void limitHoldsAfterFill();
     void keysFill_data();
@@ -66,11 +71,13 @@ private:
     int MarkedButtons() const;
 
     std::unique_ptr<TForm1> FForm;
+    std::shared_ptr<TSourceLog> FDraws;
 };
 
 void TestForm1::init()
 {
-    FForm = std::make_unique<TForm1>();
+    FDraws = std::make_shared<TSourceLog>();
+    FForm = std::make_unique<TForm1>(std::make_unique<TScriptedSource>(RunsPerGrid(), FDraws));
     QVERIFY(FForm->Created());
     FForm->show();
     QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
@@ -83,14 +90,12 @@ void TestForm1::cleanup()
 
 TSpeedButton* TestForm1::Number(int grid, int number) const
 {
-    auto* button = FForm->findChild<TSpeedButton*>(QStringLiteral("SpeedButton%1").arg(49 * (grid - 1) + number));
-    Q_ASSERT(button);
-    return button;
+    return NumberButtons::Find(*FForm, grid, number);
 }
 
 void TestForm1::Click(TSpeedButton* button) const
 {
-    QTest::mouseClick(button->Panel(), Qt::LeftButton, {}, button->BoundsRect().center());
+    NumberButtons::Click(button);
 }
 
 void TestForm1::ExpectLooksFollowSheet() const
@@ -107,33 +112,11 @@ void TestForm1::ExpectLooksFollowSheet() const
 
 int TestForm1::MarkedButtons() const
 {
-    int marked = 0;
-    for (const auto* button : FForm->findChildren<TSpeedButton*>())
-        marked += button->Down() ? 1 : 0;
-    return marked;
+    return NumberButtons::MarkedCount(*FForm);
 }
 
-void TestForm1::windowSettings()
-{
-    QCOMPARE(FForm->objectName(), QStringLiteral("Form1"));
-    QCOMPARE(FForm->windowTitle(), QStringLiteral("Varnikel v1.0 - 1998"));
-    QCOMPARE(FForm->size(), QSize(600, 322));
-    QCOMPARE(FForm->minimumSize(), QSize(600, 322));
-    QCOMPARE(FForm->maximumSize(), QSize(600, 322));
-    const Qt::WindowFlags flags = FForm->windowFlags();
-    QVERIFY(flags & Qt::WindowCloseButtonHint);
-    QVERIFY(flags & Qt::WindowTitleHint);
-    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
-    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
-    QCOMPARE(FForm->font().pixelSize(), 11);
-    QCOMPARE(FForm->findChild<QPushButton*>(QStringLiteral("Button1"))->font().pixelSize(), 24);
-    QCOMPARE(Number(1, 1)->Font().pixelSize(), 11);
-
-    const QRect screen = FForm->screen()->availableGeometry();
-    QVERIFY2(qAbs(FForm->geometry().center().x() - screen.center().x()) <= 1, "not centred across");
-    QVERIFY2(qAbs(FForm->geometry().center().y() - screen.center().y()) <= 1, "not centred down");
-}
-
+// The design's layout, stated here in its own numbers and nowhere else in
+// the tests: whatever the layout code works out must land on these.
 void TestForm1::controls_data()
 {
     QTest::addColumn<QString>("parent");
@@ -142,6 +125,8 @@ void TestForm1::controls_data()
     QTest::addColumn<QString>("caption");
 
     const int none = -1;
+    // The window itself: only its size is fixed, its place is the screen's.
+    QTest::newRow("Form1") << QString() << QRect(0, 0, 600, 322) << none << QString();
     QTest::newRow("Bevel1") << "Form1" << QRect(0, 296, 600, 25) << none << QString();
     QTest::newRow("Image2") << "Form1" << QRect(13, 299, 575, 20) << none << QString();
     QTest::newRow("Panel9") << "Form1" << QRect(536, 0, 64, 220) << 0 << QString();
@@ -158,6 +143,9 @@ void TestForm1::controls_data()
     }
     QTest::newRow("RxDice1") << "Form1" << QRect(6, 224, 66, 66) << none << QString();
     QTest::newRow("Button1") << "Form1" << QRect(81, 222, 519, 72) << none << QStringLiteral("Rastgele");
+    // Nothing more: eight grids of 49, six picks at most.
+    QTest::newRow("SpeedButton393") << "none" << QRect() << none << QString();
+    QTest::newRow("Panel10") << "none" << QRect() << none << QString();
 }
 
 void TestForm1::controls()
@@ -168,6 +156,15 @@ void TestForm1::controls()
     QFETCH(QString, caption);
     const QString name = QString::fromLatin1(QTest::currentDataTag());
 
+    QCOMPARE(PicksPerGrid, 6);
+    if (parent == QLatin1String("none")) {
+        QVERIFY2(!FForm->findChild<QObject*>(name), qPrintable(name + " is one control too many"));
+        return;
+    }
+    if (name == QLatin1String("Form1")) {
+        QCOMPARE(FForm->size(), geometry.size());
+        return;
+    }
     if (auto* button = FForm->findChild<TSpeedButton*>(name)) {
         QCOMPARE(Where(button->parent()), parent);
         QCOMPARE(button->BoundsRect(), geometry);
@@ -189,10 +186,31 @@ void TestForm1::controls()
         QCOMPARE(button->text(), caption);
 }
 
+void TestForm1::windowSettings()
+{
+    QCOMPARE(FForm->objectName(), QStringLiteral("Form1"));
+    QCOMPARE(FForm->windowTitle(), QStringLiteral("Varnikel v1.0 - 1998"));
+    QCOMPARE(FForm->size(), Layout::ClientSize);
+    QCOMPARE(FForm->minimumSize(), Layout::ClientSize);
+    QCOMPARE(FForm->maximumSize(), Layout::ClientSize);
+    const Qt::WindowFlags flags = FForm->windowFlags();
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(flags & Qt::WindowTitleHint);
+    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(FForm->font().pixelSize(), 11);
+    QCOMPARE(FForm->findChild<QPushButton*>(QStringLiteral("Button1"))->font().pixelSize(), 24);
+    QCOMPARE(Number(1, 1)->Font().pixelSize(), 11);
+
+    const QRect screen = FForm->screen()->availableGeometry();
+    QVERIFY2(qAbs(FForm->geometry().center().x() - screen.center().x()) <= 1, "not centred across");
+    QVERIFY2(qAbs(FForm->geometry().center().y() - screen.center().y()) <= 1, "not centred down");
+}
+
 void TestForm1::creationOrder()
 {
     QStringList expected{"Bevel1", "Image2", "Panel9"};
-    for (int g = 1; g <= 8; ++g)
+    for (int g = 1; g <= GridCount; ++g)
         expected << QStringLiteral("Panel%1").arg(g);
     // Then the news, unseen, which screen readers hear.
     expected << "RxDice1"
@@ -204,11 +222,11 @@ void TestForm1::creationOrder()
             made << child->objectName();
     QCOMPARE(made, expected);
 
-    for (int g = 1; g <= 8; ++g) {
+    for (int g = 1; g <= GridCount; ++g) {
         const auto* panel = FForm->findChild<TPanel*>(QStringLiteral("Panel%1").arg(g));
-        QCOMPARE(panel->Buttons().size(), std::size_t(49));
-        for (int k = 1; k <= 49; ++k)
-            QCOMPARE(panel->Buttons()[k - 1]->objectName(), QStringLiteral("SpeedButton%1").arg(49 * (g - 1) + k));
+        QCOMPARE(panel->Buttons().size(), std::size_t(NumbersPerGrid));
+        for (int k = 1; k <= NumbersPerGrid; ++k)
+            QCOMPARE(panel->Buttons()[k - 1]->objectName(), NumberButtons::Name(g, k));
     }
 
     const auto* dice = FForm->findChild<TRxDice*>(QStringLiteral("RxDice1"));
@@ -223,8 +241,8 @@ void TestForm1::picturesChecked()
 {
     const auto* logo = FForm->findChild<TImage*>(QStringLiteral("Image1"));
     const auto* banner = FForm->findChild<TImage*>(QStringLiteral("Image2"));
-    QCOMPARE(logo->Picture().size(), QSize(55, 210));
-    QCOMPARE(banner->Picture().size(), QSize(575, 20));
+    QCOMPARE(logo->Picture().size(), logo->size());
+    QCOMPARE(banner->Picture().size(), banner->size());
 
     QFile file(QStringLiteral(":/pictures/logo.png"));
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -265,7 +283,7 @@ void TestForm1::captionsFitTheirButtons()
     TPanel blankPanel;
     blankPanel.setPalette(FForm->palette());
     blankPanel.resize(30, 30);
-    auto* blank = new TSpeedButton(&blankPanel, QRect(4, 4, 14, 17));
+    auto* blank = new TSpeedButton(&blankPanel, Layout::NumberRect(1));
     blank->SetFont(Number(1, 1)->Font());
 
     auto* panel = FForm->findChild<TPanel*>(QStringLiteral("Panel1"));
@@ -318,25 +336,27 @@ void TestForm1::clickMarksAndUnmarks()
 
 void TestForm1::seventhPickSpringsBack()
 {
-    for (int n : {3, 9, 14, 22, 38, 49})
+    // Grid 2 filled by hand, 2 not among its numbers.
+    const std::vector<int> picked = FullGridFrom(3);
+    for (int n : picked)
         Click(Number(2, n));
-    QCOMPARE(FForm->Sheet().Count(2), 6);
+    QCOMPARE(FForm->Sheet().Count(2), PicksPerGrid);
 
-    TSpeedButton* seventh = Number(2, 40);
+    TSpeedButton* seventh = Number(2, 2);
     QTest::mousePress(seventh->Panel(), Qt::LeftButton, {}, seventh->BoundsRect().center());
     QVERIFY2(seventh->LooksPressed(), "a press shows the button pressed in");
     QTest::mouseRelease(seventh->Panel(), Qt::LeftButton, {}, seventh->BoundsRect().center());
     QVERIFY(!seventh->LooksPressed());
     QCOMPARE(seventh->CaptionColor(), Black);
-    QCOMPARE(FForm->Sheet().Count(2), 6);
-    QCOMPARE(MarkedButtons(), 6);
+    QCOMPARE(FForm->Sheet().Count(2), PicksPerGrid);
+    QCOMPARE(MarkedButtons(), PicksPerGrid);
     ExpectLooksFollowSheet();
 
-    Click(Number(2, 14));
+    Click(Number(2, picked[1]));
     Click(seventh);
     QVERIFY(seventh->Down());
-    QVERIFY(!Number(2, 14)->Down());
-    QCOMPARE(FForm->Sheet().Count(2), 6);
+    QVERIFY(!Number(2, picked[1])->Down());
+    QCOMPARE(FForm->Sheet().Count(2), PicksPerGrid);
     ExpectLooksFollowSheet();
 }
 
@@ -417,19 +437,38 @@ void TestForm1::handlerReadsTagAndCaption()
     QCOMPARE(FForm->Sheet().Count(1), 0);
 }
 
+// The window shows exactly what was drawn, repeats skipped, and nothing of
+// the marks made by hand before.
+void TestForm1::fillShowsTheDraw()
+{
+    Click(Number(1, NumbersPerGrid));
+    Click(Number(GridCount, NumbersPerGrid));
+    QTest::mouseClick(FForm->findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+    TSheetModel expected;
+    QCOMPARE(expected.Fill(RunsPerGrid()), std::optional<std::size_t>(RunsPerGrid().size()));
+    QCOMPARE(FDraws->Draws, RunsPerGrid());
+    for (int g = 1; g <= GridCount; ++g)
+        for (int n = 1; n <= NumbersPerGrid; ++n) {
+            QVERIFY2(Number(g, n)->Down() == expected.Marked[g][n], qPrintable(Where(Number(g, n))));
+            QVERIFY2(NumberButtons::LooksSettled(Number(g, n)), qPrintable(Where(Number(g, n))));
+        }
+    QCOMPARE(MarkedButtons(), GridCount * PicksPerGrid);
+}
+
 void TestForm1::fillMarksSixPerGrid()
 {
+    // The program's own source this time, drawn from the clock.
+    FForm = std::make_unique<TForm1>();
+    FForm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
     for (int n : {1, 2, 3})
         Click(Number(1, n));
-    Click(Number(8, 49));
+    Click(Number(GridCount, NumbersPerGrid));
     QTest::mouseClick(FForm->findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
-    QCOMPARE(MarkedButtons(), 48);
+    QCOMPARE(MarkedButtons(), GridCount * PicksPerGrid);
     for (int g = 1; g <= GridCount; ++g) {
-        int marked = 0;
-        for (int n = 1; n <= NumbersPerGrid; ++n)
-            marked += Number(g, n)->Down() ? 1 : 0;
-        QCOMPARE(marked, 6);
-        QCOMPARE(FForm->Sheet().Count(g), 6);
+        QCOMPARE(int(NumberButtons::Marked(*FForm, g).size()), PicksPerGrid);
+        QCOMPARE(FForm->Sheet().Count(g), PicksPerGrid);
     }
     ExpectLooksFollowSheet();
 }
@@ -447,9 +486,9 @@ void TestForm1::limitHoldsAfterFill()
         QVERIFY2(!Number(g, marked)->Down(), qPrintable(Where(Number(g, marked))));
         Click(Number(g, unmarked));
         QVERIFY2(Number(g, unmarked)->Down(), qPrintable(Where(Number(g, unmarked))));
-        QCOMPARE(FForm->Sheet().Count(g), 6);
+        QCOMPARE(FForm->Sheet().Count(g), PicksPerGrid);
     }
-    QCOMPARE(MarkedButtons(), 48);
+    QCOMPARE(MarkedButtons(), GridCount * PicksPerGrid);
     ExpectLooksFollowSheet();
 }
 
@@ -471,7 +510,7 @@ void TestForm1::keysFill()
     QSignalSpy fills(button1, &QPushButton::clicked);
     QTest::keyClick(FForm->windowHandle(), Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
     QCOMPARE(fills.count(), 1);
-    QCOMPARE(MarkedButtons(), 48);
+    QCOMPARE(MarkedButtons(), GridCount * PicksPerGrid);
     ExpectLooksFollowSheet();
 }
 
@@ -500,8 +539,10 @@ void TestForm1::dieTurnsOnceAfterEachFill()
         QVERIFY(!dice->Rotate());
         QTRY_COMPARE(turns.count(), 1);
         QVERIFY(dice->Value() != before);
+        // Only the die's timer turns it, and the timer has stopped: no
+        // second turn can follow.
         QVERIFY(!dice->Rolling());
-        QTest::qWait(5 * dice->Interval());
+        QCoreApplication::processEvents();
         QCOMPARE(turns.count(), 1);
     }
     // A click on the button goes the same way.
@@ -515,7 +556,9 @@ void TestForm1::clickingTheDieDoesNothing()
     auto* dice = FForm->findChild<TRxDice*>(QStringLiteral("RxDice1"));
     QSignalSpy turns(dice, &TRxDice::Change);
     QTest::mouseClick(dice, Qt::LeftButton);
-    QTest::qWait(3 * dice->Interval());
+    // The click started no timer, so no turn is on its way.
+    QVERIFY(!dice->Rolling());
+    QCoreApplication::processEvents();
     QCOMPARE(turns.count(), 0);
     QCOMPARE(dice->Value(), 4);
     QCOMPARE(MarkedButtons(), 0);

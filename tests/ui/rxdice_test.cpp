@@ -20,10 +20,11 @@ void TestRxDice::startsStillOnTheFaceItIsGiven()
     TRxDice dice;
     dice.SetValue(4);
     QSignalSpy turns(&dice, &TRxDice::Change);
-    QTest::qWait(200);
+    // Only its timer turns the die, and it has none running.
+    QVERIFY(!dice.Rolling());
+    QCoreApplication::processEvents();
     QCOMPARE(dice.Value(), 4);
     QCOMPARE(turns.count(), 0);
-    QVERIFY(!dice.Rolling());
 }
 
 void TestRxDice::valueOutsideOneToSixIsIgnored()
@@ -46,7 +47,7 @@ void TestRxDice::shortRollEndsWithOneTurn()
     QCOMPARE(turns.count(), 0);
     QTRY_COMPARE(turns.count(), 1);
     QVERIFY(!dice.Rolling());
-    QTest::qWait(200);
+    QCoreApplication::processEvents();
     QCOMPARE(turns.count(), 1);
     QVERIFY(dice.Value() != 4);
 }
@@ -63,7 +64,7 @@ void TestRxDice::longRollTurnsEveryTickThenOnceMore()
     QTRY_VERIFY(!dice.Rolling());
     QVERIFY(turns.count() <= before + 1);
     const auto settled = turns.count();
-    QTest::qWait(100);
+    QCoreApplication::processEvents();
     QCOMPARE(turns.count(), settled);
 }
 

@@ -1,8 +1,10 @@
-#include "ui/desktop.h"
+#include "platform/desktop.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QRegularExpression>
+#include <QStyleFactory>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +33,12 @@ void UsePixelSizes()
              "QT_FONT_DPI", "QT_USE_PHYSICAL_DPI"})
         qunsetenv(name);
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+}
+
+void UseClassicLook()
+{
+    if (QStyle* classic = QStyleFactory::create(QStringLiteral("Windows")))
+        QApplication::setStyle(classic);
 }
 
 TPlatformWatch::TPlatformWatch()

@@ -17,6 +17,11 @@ class QWidget;
 // the environment. Call before the application object is made.
 void UsePixelSizes();
 
+// The look of the controls the window's stand-ins are drawn in: Qt's
+// classic "Windows" style, whatever the desktop would choose. Call once
+// the application object is made.
+void UseClassicLook();
+
 // Watches the making of the application object: when Qt can reach no
 // desktop (no display, an unreachable one, a platform whose plugin is
 // missing) it would abort with a core dump; instead, one line on standard

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QXmlStreamReader>
+#include <utility>
+
+// The program's texts as a language's .ts file gives them, read from the
+// file itself so that a test states no translation of its own. English is
+// the sources' own language and has no file. The languages are the build's
+// list.
+class TTranslationFile {
+public:
+    static QStringList Languages() { return QString::fromLatin1(VARNIKEL_LANGUAGES).split(u','); }
+
+    explicit TTranslationFile(const QString& language) : FLanguage(language)
+    {
+        if (language == QLatin1String("en"))
+            return;
+        QFile file(QStringLiteral(VARNIKEL_TRANSLATIONS_DIR "/varnikel_%1.ts").arg(language));
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("cannot read %s", qPrintable(file.fileName()));
+        QXmlStreamReader xml(&file);
+        QString context, source, translation;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (!xml.isStartElement())
+                continue;
+            if (xml.name() == QLatin1String("name"))
+                context = xml.readElementText();
+            else if (xml.name() == QLatin1String("source"))
+                source = xml.readElementText();
+            else if (xml.name() == QLatin1String("translation")
+                && !xml.attributes().hasAttribute(QLatin1String("type")))
+                FTexts.insert({context, source}, ReadTranslation(xml));
+        }
+        if (xml.hasError())
+            qFatal("%s: %s", qPrintable(file.fileName()), qPrintable(xml.errorString()));
+    }
+
+    [[nodiscard]] const QString& Language() const { return FLanguage; }
+
+    // The text of `source` in `context` (the class whose tr() makes it),
+    // with %n made `n` as tr() makes it; the source itself in English or
+    // where the file has no translation, which the translation test forbids.
+    [[nodiscard]] QString Text(const char* context, const char* source, int n = -1) const
+    {
+        QString text
+            = FTexts.value({QString::fromLatin1(context), QString::fromUtf8(source)}, QString::fromUtf8(source));
+        if (n >= 0)
+            text.replace(QLatin1String("%n"), QString::number(n));
+        return text;
+    }
+
+private:
+    // A plain translation's text, or the last of its plural forms: the
+    // counts the program tells are never one, and the last form serves
+    // them in a language of one form or of more.
+    static QString ReadTranslation(QXmlStreamReader& xml)
+    {
+        QString text;
+        bool numerus = false;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isCharacters() && !numerus)
+                text += xml.text();
+            else if (xml.isStartElement() && xml.name() == QLatin1String("numerusform")) {
+                text = xml.readElementText();
+                numerus = true;
+            } else if (xml.isEndElement() && xml.name() == QLatin1String("translation"))
+                break;
+        }
+        return text;
+    }
+
+    QString FLanguage;
+    QHash<std::pair<QString, QString>, QString> FTexts;
+};
