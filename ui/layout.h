@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <algorithm>
 #include <optional>
 
 #include "logic/couponsheet.h"
@@ -51,8 +52,10 @@ inline constexpr int BannerTopInset = 3;
 inline constexpr int BandTop = SheetHeight + BandGap;
 inline constexpr int BannerStripTop = BandTop + BandHeight + BandGap;
 
-// The window's client area.
-inline constexpr QSize ClientSize(SheetWidth + LogoPanelWidth, BannerStripTop + BannerStripHeight + 1);
+// The window's client area: as wide as the grids and the logo, or as the
+// banner with its margins, whichever is wider.
+inline constexpr QSize ClientSize(std::max(SheetWidth + LogoPanelWidth, BannerSize.width() + 2 * BannerLeft - 1),
+    BannerStripTop + BannerStripHeight + 1);
 
 inline constexpr QRect Bevel1Rect(0, BannerStripTop, ClientSize.width(), BannerStripHeight);
 inline constexpr QRect Image2Rect(QPoint(BannerLeft, BannerStripTop + BannerTopInset), BannerSize);

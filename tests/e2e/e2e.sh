@@ -285,9 +285,9 @@ lost-release)
   shot before
   wait_for "the window to have the keyboard focus" focused
   [ "$(wmctrl -d | wc -l)" -ge 2 ] || fail "openbox offers only one desktop"
-  # Held on number 1 of grid 7, the window taken away by a desktop switch
-  # and the button let go there.
-  read -r cx cy < <(button_centre 7 1)
+  # Held on number 1 of the last grid, the window taken away by a desktop
+  # switch and the button let go there.
+  read -r cx cy < <(button_centre "$grids" 1)
   xdotool mousemove --window "$window" "$cx" "$cy" mousedown 1
   wmctrl -s 1
   unmapped() { xwininfo -id "$window" | grep -q 'Map State: IsUnMapped'; }
@@ -296,10 +296,11 @@ lost-release)
   wmctrl -s 0
   wait_for "the window to come back with its desktop" painted
   # Number 1 shows raised again, and a click on number 2 marks it.
-  read -r cx cy < <(button_centre 7 2)
+  read -r cx cy < <(button_centre "$grids" 2)
   xdotool mousemove --window "$window" "$cx" "$cy" click 1
-  eventually marked_are "7 2" || fail "expected only number 2 of grid 7 red, got: ${marked:-nothing}"
-  "$XSHOT" same "$work/before.png" "$work/after.png" $("$XSHOT" number 7 1) || fail "number 1 of grid 7 stays pressed in"
+  eventually marked_are "$grids 2" || fail "expected only number 2 of grid $grids red, got: ${marked:-nothing}"
+  "$XSHOT" same "$work/before.png" "$work/after.png" $("$XSHOT" number "$grids" 1) ||
+    fail "number 1 of grid $grids stays pressed in"
   ;;
 destroyed)
   start_program

@@ -202,12 +202,12 @@ void TestAccessibility::fillReportsEveryChange()
 
 void TestAccessibility::pressActionClicks()
 {
-    TSpeedButton* button = Number(7, 33);
+    TSpeedButton* button = Number(GridCount, 33);
     QAccessibleActionInterface* action = QAccessible::queryAccessibleInterface(button)->actionInterface();
     QVERIFY(action);
     QVERIFY(action->actionNames().contains(QAccessibleActionInterface::pressAction()));
     action->doAction(QAccessibleActionInterface::pressAction());
-    QVERIFY(FForm->Sheet().IsSelected(7, 33));
+    QVERIFY(FForm->Sheet().IsSelected(GridCount, 33));
     QVERIFY(button->Down());
 }
 

@@ -387,8 +387,8 @@ void TestForm1::lostReleaseLetsUp_data()
 void TestForm1::lostReleaseLetsUp()
 {
     QFETCH(QString, loss);
-    TSpeedButton* held = Number(7, 1);
-    TSpeedButton* next = Number(7, 2);
+    TSpeedButton* held = Number(GridCount, 1);
+    TSpeedButton* next = Number(GridCount, 2);
     TPanel* panel = held->Panel();
     QTest::mousePress(panel, Qt::LeftButton, {}, held->BoundsRect().center());
     QVERIFY(held->LooksPressed());
@@ -414,11 +414,11 @@ void TestForm1::lostReleaseLetsUp()
         QCoreApplication::sendEvent(panel, &ungrab);
         QVERIFY2(!held->LooksPressed(), "losing the mouse grab lets the held button up");
     }
-    QCOMPARE(FForm->Sheet().Count(7), 0);
+    QCOMPARE(FForm->Sheet().Count(GridCount), 0);
 
     Click(next);
-    QVERIFY2(FForm->Sheet().IsSelected(7, 2), qPrintable(loss));
-    QVERIFY2(!FForm->Sheet().IsSelected(7, 1), qPrintable(loss));
+    QVERIFY2(FForm->Sheet().IsSelected(GridCount, 2), qPrintable(loss));
+    QVERIFY2(!FForm->Sheet().IsSelected(GridCount, 1), qPrintable(loss));
     QVERIFY2(!held->LooksPressed(), qPrintable(Where(held)));
     QVERIFY(next->Down());
     ExpectLooksFollowSheet();
