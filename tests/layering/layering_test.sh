@@ -7,6 +7,8 @@ set -uo pipefail
 build=$1
 shift
 failed=0
+# How g++ and clang say it.
+not_found="No such file or directory|file not found"
 for case in "$@"; do
   probe=${case%%=*} verdict=${case#*=}
   out=$(cmake --build "$build" --target "$probe" 2>&1)
@@ -16,8 +18,8 @@ for case in "$@"; do
   elif [ "$status" = 0 ]; then
     echo "FAIL: $probe builds, so the include it makes crosses the layers unchecked" >&2
     failed=1
-  elif grep -q 'No such file or directory' <<<"$out"; then
-    echo "ok: $probe is rejected: $(grep -m1 'No such file or directory' <<<"$out" | sed 's/.*error: //')"
+  elif grep -Eq "$not_found" <<<"$out"; then
+    echo "ok: $probe is rejected: $(grep -Em1 "$not_found" <<<"$out" | sed 's/.*error: //')"
   else
     echo "FAIL: $probe fails for another reason than the missing header: $out" >&2
     failed=1
