@@ -19,7 +19,7 @@ void BM_FillRandom(benchmark::State& state)
 }
 BENCHMARK(BM_FillRandom);
 
-// A reseed and the 48 draws a fill needs at the least.
+// A reseed and the draws a fill needs at the least, one per mark.
 void BM_FillRandomFloor(benchmark::State& state)
 {
     TDefaultRandomSource source;
@@ -74,7 +74,7 @@ void BM_ReadSheet(benchmark::State& state)
 }
 BENCHMARK(BM_ReadSheet);
 
-// Reading the same 392 flags straight from an array.
+// Reading the same flags straight from an array.
 void BM_ReadSheetFloor(benchmark::State& state)
 {
     std::array<std::array<bool, NumbersPerGrid>, GridCount> flags{};

@@ -228,7 +228,8 @@ TEST(FillRandomDefaultSource, EveryNumberEquallyLikelyInEveryGrid)
 
 TEST(FillRandomDefaultSource, BackToBackFillsNeverRepeatASheet)
 {
-    // Each fill reseeds from the clock; with C(49,6)^8 sheets a repeat from
+    // Each fill reseeds from the clock; with C(NumbersPerGrid, PicksPerGrid)
+    // to the power GridCount sheets (about 10^57 as built) a repeat from
     // a sound source is out of the question, so any repeat means two fills
     // started from the same state.
     TCouponSheet sheet;

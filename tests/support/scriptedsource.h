@@ -12,7 +12,7 @@
 #include "logic/randomsource.h"
 
 // What a test's random source was asked and what it gave: every call in
-// order ("reseed", "draw 49"), and every draw's value.
+// order ("reseed", "draw <range>"), and every draw's value.
 struct TSourceLog {
     std::vector<std::string> Calls;
     std::vector<int> Draws;
