@@ -57,9 +57,11 @@ bench: deps-bench
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target varnikel logicbench windowbench startup floor
 	@bench/run-bench $(BUILD_DIR)
 
-# A Debian package of the installed program, in $(BUILD_DIR)/package/.
+# A Debian package of the installed program, in $(BUILD_DIR)/package/: the
+# same bytes from the same commit, whoever makes it when and where (the time
+# stamps are the commit's, and what cpack writes takes umask 022).
 package: build
-	cpack --config $(BUILD_DIR)/CPackConfig.cmake -B $(BUILD_DIR)/package
+	umask 022 && cpack --config $(BUILD_DIR)/CPackConfig.cmake -B $(BUILD_DIR)/package
 
 # The long random event run: 100,000 events at the real window, as built
 # for users, or under the sanitizers with `make soak SANITIZED=1`. Qt Test

@@ -1,10 +1,26 @@
 #include <QApplication>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 
 #include "platform/desktop.h"
+#include "platform/windowwatch.h"
 #include "ui/form1.h"
 #include "ui/language.h"
+
+namespace {
+
+// Start-up takes a fraction of a second; this much means it waits for
+// something that will not come.
+constexpr unsigned StartSeconds = 20;
+
+int Refuse(const QString& problem)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(problem));
+    return EXIT_FAILURE;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -14,12 +30,18 @@ int main(int argc, char* argv[])
     char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr};
     int qtArgc = 1;
 
+    PrepareProcess();
     UsePixelSizes();
+    if (const QString problem = StartProblem(); !problem.isEmpty())
+        return Refuse(problem);
+    TStartDeadline deadline(StartSeconds);
     std::optional<QApplication> app;
     {
         const TPlatformWatch watch;
         app.emplace(qtArgc, qtArgv);
     }
+    if (const QString problem = ScreenProblem(); !problem.isEmpty())
+        return EndApplication(Refuse(problem));
     const TLanguage language;
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Varnikel"));
     UseClassicLook();
@@ -28,8 +50,9 @@ int main(int argc, char* argv[])
     {
         TForm1 Form1;
         if (Form1.Created()) {
-            const TWindowWatch gone(Form1);
+            const TWindowWatch watch(Form1);
             Form1.show();
+            deadline.LiftWhenRunning();
             status = QApplication::exec();
         }
     }

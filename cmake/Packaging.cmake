@@ -18,4 +18,10 @@ set(CPACK_STRIP_FILES ON)
 # and Qt's platform plugin for Wayland desktops (X11's is in libqt6gui6).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation, qt6-wayland")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+# The same package from the same sources, whoever builds it: folders made
+# with the same permissions under any umask, and every time stamp the last
+# commit's (SOURCE_DATE_EPOCH, set when cpack runs by cmake/PackageTime.cmake).
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${VARNIKEL_DIRECTORY_PERMISSIONS})
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/PackageTime.cmake)
+set(CPACK_VARNIKEL_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 include(CPack)

@@ -7,6 +7,21 @@ option(VARNIKEL_FUZZ "Build the fuzzer (needs clang)" OFF)
 
 set(varnikel_sanitizers -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
 
+# The same sources give the same program in any folder: the folders' names
+# do not reach what is compiled (nor, through it, the build ID).
+# Qt's meta-object code includes its headers by their path from the build
+# folder, which no map can make the same everywhere; it is compiled without
+# debugging information, which the package strips anyway.
+function(varnikel_reproducible target)
+  target_compile_options(${target} PRIVATE -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
+    -ffile-prefix-map=${PROJECT_BINARY_DIR}=.)
+  get_target_property(automoc ${target} AUTOMOC)
+  if(automoc)
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+      TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS -g0)
+  endif()
+endfunction()
+
 function(varnikel_target_defaults target)
   target_compile_features(${target} PUBLIC cxx_std_20)
   set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF)
@@ -16,6 +31,7 @@ function(varnikel_target_defaults target)
   # them, and every relocation resolved and made read-only at start.
   target_compile_definitions(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
   target_link_options(${target} PRIVATE LINKER:-z,relro,-z,now)
+  varnikel_reproducible(${target})
   if(VARNIKEL_SANITIZE)
     target_compile_options(${target} PRIVATE ${varnikel_sanitizers})
     target_link_options(${target} PRIVATE ${varnikel_sanitizers})
@@ -43,6 +59,16 @@ function(varnikel_module target folder)
     target_include_directories(${target} PUBLIC ${root})
   endif()
 endfunction()
+
+# Embedded files carry no time stamps (rcc's first format has none), so the
+# program is the same whenever and from whichever checkout it is built.
+set(VARNIKEL_RCC_OPTIONS --format-version 1)
+
+# Installed folders are open to all to read, whatever the umask of whoever
+# installs or packages the program.
+set(VARNIKEL_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${VARNIKEL_DIRECTORY_PERMISSIONS})
 
 # What every test runs with. Under the sanitizers any report fails the test;
 # the suppressions name third-party libraries only (see the file).

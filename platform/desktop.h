@@ -1,16 +1,12 @@
 #pragma once
 
-#include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
 
-class QWidget;
-
 // What the program asks of the desktop it starts on: a window of exact
-// pixels, a plain message when there is no desktop, and an end when its
-// window is taken away.
+// pixels, a plain message when it cannot start, and nothing left behind.
 
 // Every size in the window is in device pixels, whatever the screen's
 // density or the scaling a desktop session asks of Qt applications through
@@ -22,13 +18,34 @@ void UsePixelSizes();
 // the application object is made.
 void UseClassicLook();
 
+// Readies the process for whatever session it starts in, before anything
+// else: a closed or vanishing standard error never ends it (its writes
+// just fail); where no session bus runs, none is started for it (screen
+// readers, which need one, are then not served) and nothing is written to
+// the home folder; where the session names no runtime folder but the
+// system has the user's own, Qt is given that one rather than making one
+// in TMPDIR.
+void PrepareProcess();
+
+// Why the program cannot start on this machine as it is set up, checked
+// before the application object is made, as one line ready to print; empty
+// when nothing stands in the way. Limits that leave too few file
+// descriptors, no room for the threads Qt starts or too little memory
+// would otherwise end in a hang, a core or a black window.
+[[nodiscard]] QString StartProblem();
+
+// Why the screen cannot show the window, once the application object is
+// made (a screen of 256 colours or fewer shows it black); empty when it can.
+[[nodiscard]] QString ScreenProblem();
+
 // Watches the making of the application object: when Qt can reach no
-// desktop (no display, an unreachable one, a platform whose plugin is
-// missing) it would abort with a core dump; instead, one line on standard
+// desktop (no display, an unreachable one, a platform whose plugin cannot
+// be loaded) it would abort with a core dump; instead, one line on standard
 // error names what was tried and the process ends with status 1. While the
 // watch lasts, whatever Qt and the libraries under it write to standard
-// error is held back; once the application object is made it is passed on.
-// One watch at a time.
+// error is held back, so that only that line is seen; once the application
+// object is made it is passed on, and should the process die meanwhile (a
+// crash, a library giving up) it is passed on first. One watch at a time.
 class TPlatformWatch {
 public:
     TPlatformWatch();
@@ -46,8 +63,22 @@ private:
 
     QtMessageHandler FPrevious = nullptr;
     QList<QString> FMessages; // Qt's, while the watch lasts
-    int FStandardError = -1;  // the real standard error, while it is held back
-    int FHeldBack = -1;       // where it goes meanwhile
+};
+
+// A bound on start-up: should the window not be up and the event loop not
+// running `seconds` after the deadline is set (a library waiting for ever
+// on a thread it could not start, say), the process ends with one line
+// saying so, and status 1. Lifted once the event loop has taken its first
+// turn. Set it before the application object is made.
+class TStartDeadline {
+public:
+    explicit TStartDeadline(unsigned seconds);
+    ~TStartDeadline();
+    TStartDeadline(const TStartDeadline&) = delete;
+    TStartDeadline& operator=(const TStartDeadline&) = delete;
+
+    // Lifts the deadline once the event loop runs.
+    void LiftWhenRunning();
 };
 
 // The status the program ends with, once its window and everything of its
@@ -57,19 +88,3 @@ private:
 // that no other thread will make), which would leave a process running
 // with no window. Elsewhere the status is returned for main to return.
 int EndApplication(int status);
-
-// Ends the event loop, as closing it does, when `window`'s native window is
-// destroyed by someone else (an X client destroying it), so that the
-// program never runs on with nothing on the screen.
-class TWindowWatch : public QAbstractNativeEventFilter {
-public:
-    explicit TWindowWatch(const QWidget& window);
-    ~TWindowWatch() override;
-    TWindowWatch(const TWindowWatch&) = delete;
-    TWindowWatch& operator=(const TWindowWatch&) = delete;
-
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
-
-private:
-    const QWidget& FWindow;
-};

@@ -15,6 +15,13 @@
 #   e2e.sh lost-release <program>  a press whose release went to another desktop
 #   e2e.sh destroyed <program>     the window destroyed by another X client
 #   e2e.sh small-screen <program>  a 320 x 240 screen keeps the title bar on it
+#   e2e.sh stderr-closed <program> standard error a pipe no one reads any more,
+#                                  Qt's debug output on: it runs and ends as ever
+#   e2e.sh nothing-left <program>  HOME and TMPDIR empty folders, no session bus:
+#                                  both still empty after it ends, and no process
+#                                  it started is left
+#   e2e.sh low-colour <program>    an 8-bit screen: status 1 and one line, at once
+#   e2e.sh too-few-files <program> <n>  ulimit -n n: status 1 and one line, no core
 # XSHOT names the screenshot helper (xshot.cpp), which also knows the
 # window's layout.
 set -uo pipefail
@@ -101,9 +108,10 @@ painted() {
   shot painted 2>/dev/null && [ "$("$XSHOT" pixel "$work/painted.png" "$bare_x" "$bare_y")" = "192 192 192" ]
 }
 
-# start_program [program arguments...]; PROGRAM_ENV may hold VAR=value words.
+# start_program [program arguments...]; PROGRAM_ENV may hold VAR=value
+# words, PROGRAM_UNSET `-u VAR` words, PROGRAM_ERR where standard error goes.
 start_program() {
-  env ${PROGRAM_ENV:-} "$program" "$@" >"$work/out" 2>"$work/err" &
+  env ${PROGRAM_UNSET:-} ${PROGRAM_ENV:-} "$program" "$@" >"$work/out" 2>"${PROGRAM_ERR:-$work/err}" &
   program_pid=$!
   pids+=("$program_pid")
   find_window() {
@@ -171,8 +179,25 @@ geometry() {
   xwininfo -id "$window" | awk -v key="$1" -F: '$1 ~ key { gsub(/ /, "", $2); print $2 }'
 }
 
+# expect_refusal <what it says> <command...>: the command (the program
+# where it cannot start) ends by itself with status 1 and one line,
+# "varnikel: " and what it says, and leaves no core.
+expect_refusal() {
+  local says=$1
+  shift
+  mkdir -p "$work/scratch"
+  (cd "$work/scratch" && ulimit -c unlimited && "$@") >"$work/out" 2>"$work/err"
+  status=$?
+  [ "$status" != 124 ] || fail "the program did not end by itself"
+  [ "$status" = 1 ] || fail "exit status $status, not 1"
+  [ "$(wc -l <"$work/err")" = 1 ] && grep -q "^varnikel: $says" "$work/err" ||
+    fail "expected one line saying '$says', got: $(cat "$work/err")"
+  [ -z "$(ls -A "$work/scratch")" ] || fail "it left $(ls -A "$work/scratch")"
+  echo "(${extra[*]}) $(cat "$work/err")"
+}
+
 case "$check" in
-scaled | no-desktop) ;; # they make their own
+scaled | no-desktop | low-colour | too-few-files) ;; # they make their own
 *) start_desktop ;;
 esac
 
@@ -260,19 +285,11 @@ scaled)
   close_program
   ;;
 no-desktop)
-  mkdir "$work/scratch"
   settings=()
   unsets=(-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
   for setting in "${extra[@]}"; do [ -n "${setting#*=}" ] && settings+=("$setting"); done
-  (cd "$work/scratch" && ulimit -c unlimited && exec env "${unsets[@]}" "${settings[@]}" timeout 60 "$program") \
-    >"$work/out" 2>"$work/err"
-  status=$?
-  [ "$status" != 124 ] || fail "the program did not end by itself"
-  [ "$status" = 1 ] || fail "exit status $status, not 1"
-  [ "$(wc -l <"$work/err")" = 1 ] && grep -q '^varnikel: no desktop could be reached: tried platform ' "$work/err" ||
-    fail "expected one line saying no desktop could be reached, got: $(cat "$work/err")"
-  [ -z "$(ls -A "$work/scratch")" ] || fail "it left $(ls -A "$work/scratch")"
-  echo "(${extra[*]}) $(cat "$work/err")"
+  expect_refusal 'no desktop could be reached: tried platform ' \
+    env "${unsets[@]}" "${settings[@]}" timeout 60 "$program"
   ;;
 args)
   start_program "${extra[@]}"
@@ -317,6 +334,46 @@ small-screen)
   y=$(geometry 'Absolute upper-left Y')
   [ -n "$top" ] || fail "openbox gave the window no frame extents"
   (( x - left >= 0 && y - top >= 0 )) || fail "the frame starts at $((x - left)),$((y - top)), off the screen"
+  ;;
+stderr-closed)
+  # The reader of the pipe ends before the program starts: every write to
+  # it fails, and Qt's debug output writes at once and all the while.
+  exec {gone}> >(exec true)
+  reader=$!
+  reader_gone() { ! kill -0 "$reader" 2>/dev/null; }
+  wait_for "the pipe's reader to end" reader_gone
+  PROGRAM_ENV='QT_LOGGING_RULES=qt.*.debug=true' PROGRAM_ERR=/dev/fd/$gone start_program
+  read -r cx cy < <(button_centre 1 1)
+  xdotool mousemove --window "$window" "$cx" "$cy" click 1
+  eventually marked_are "1 1" || fail "expected only number 1 of grid 1 red, got: ${marked:-nothing}"
+  close_program
+  ;;
+nothing-left)
+  # Folders as a new user's: empty, and private as Debian makes homes.
+  mkdir -m 700 "$work/home" "$work/tmp"
+  mark=varnikel-e2e-$$-$RANDOM
+  PROGRAM_UNSET='-u DBUS_SESSION_BUS_ADDRESS -u XDG_RUNTIME_DIR -u DBUS_SESSION_BUS_PID' \
+    PROGRAM_ENV="HOME=$work/home TMPDIR=$work/tmp VARNIKEL_E2E_MARK=$mark" start_program
+  close_program
+  # Whatever it started carries its environment, the mark among it; what
+  # is found is ended with the check.
+  left=$(grep -lsF "VARNIKEL_E2E_MARK=$mark" /proc/[0-9]*/environ | cut -d/ -f3)
+  for pid in $left; do pids+=("$pid"); done
+  [ -z "$left" ] || fail "processes it started still run: $(for pid in $left; do tr '\0' ' ' <"/proc/$pid/cmdline"; echo; done)"
+  [ -z "$(ls -A "$work/home")" ] || fail "it left in HOME: $(cd "$work/home" && find . -mindepth 1 | tr '\n' ' ')"
+  [ -z "$(ls -A "$work/tmp")" ] || fail "it left in TMPDIR: $(cd "$work/tmp" && find . -mindepth 1 | tr '\n' ' ')"
+  ;;
+low-colour)
+  Xvfb -displayfd 3 -screen 0 1024x768x8 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  pids+=($!)
+  wait_for "Xvfb to report its display number" test -s "$work/display"
+  export DISPLAY=":$(head -n1 "$work/display")"
+  unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+  expect_refusal "cannot start: the screen shows only 8 bits of colour" timeout 60 "$program"
+  ;;
+too-few-files)
+  start_desktop
+  expect_refusal "cannot start: at most ${extra[0]} files may be open" bash -c 'ulimit -n "$1" && exec timeout 60 "$2"' - "${extra[0]}" "$program"
   ;;
 packaged)
   # $program is the package's folder here: unpack the package, start it.

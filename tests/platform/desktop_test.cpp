@@ -1,9 +1,66 @@
 // The one line the program prints where no desktop can be reached: it names
 // what Qt tried, and the environment that led there, and nothing else.
 
+#include <QElapsedTimer>
 #include <QTest>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/desktop.h"
+#include "platform/windowwatch.h"
+
+namespace {
+
+struct TEnded {
+    int Status = -1; // as waitpid gives it
+    QByteArray Said; // its standard error
+};
+
+// Runs `work` in a child process of its own, standard error into a pipe,
+// and gives how it ended and what it said; a child that has not ended
+// within a minute is ended and reported as such (status -1).
+TEnded RunAlone(const std::function<void()>& work)
+{
+    int pipe[2];
+    if (::pipe(pipe) != 0)
+        qFatal("no pipe");
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipe[0]);
+        dup2(pipe[1], STDERR_FILENO);
+        close(pipe[1]);
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+        work();
+        _exit(42);
+    }
+    close(pipe[1]);
+    TEnded ended;
+    char buffer[4096];
+    for (ssize_t got = 0; (got = read(pipe[0], buffer, sizeof buffer)) > 0;)
+        ended.Said.append(buffer, got);
+    close(pipe[0]);
+    QElapsedTimer waited;
+    waited.start();
+    int status = 0;
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (waited.elapsed() > 60000) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            return ended;
+        }
+        usleep(10000);
+    }
+    ended.Status = status;
+    return ended;
+}
+
+} // namespace
 
 class TestDesktop : public QObject {
     Q_OBJECT
@@ -11,6 +68,11 @@ class TestDesktop : public QObject {
 private slots:
     void noDesktopMessage_data();
     void noDesktopMessage();
+    void heldBackOutputOutlivesACrash();
+    void deadlineEndsAStartThatHangs();
+    void closedStandardErrorEndsNothing();
+    void reachable_data();
+    void reachable();
 };
 
 void TestDesktop::noDesktopMessage_data()
@@ -31,7 +93,7 @@ void TestDesktop::noDesktopMessage_data()
     QTest::newRow("plugin not installed")
         << QStringList{QStringLiteral("qt.qpa.plugin: Could not find the Qt platform plugin \"directfb\" in \"\"")}
         << QByteArray("directfb") << QByteArray(":0") << QByteArray()
-        << prefix + "directfb (its plugin is not installed) with DISPLAY \":0\" and WAYLAND_DISPLAY not set";
+        << prefix + "directfb (Qt found no plugin for it) with DISPLAY \":0\" and WAYLAND_DISPLAY not set";
     QTest::newRow("each platform tried once, in order")
         << QStringList{QStringLiteral("Could not load the Qt platform plugin \"wayland\" in \"\""),
                QStringLiteral("Could not load the Qt platform plugin \"xcb\" in \"\""),
@@ -56,6 +118,79 @@ void TestDesktop::noDesktopMessage()
     const QString line = TPlatformWatch::NoDesktopMessage(qtMessages, platform, display, waylandDisplay);
     QCOMPARE(line, expected);
     QVERIFY2(!line.contains(u'\n'), "the message is one line");
+}
+
+// What was said while standard error was held back is said before the
+// process dies, and it dies of what killed it.
+void TestDesktop::heldBackOutputOutlivesACrash()
+{
+    const TEnded ended = RunAlone([] {
+        const TPlatformWatch watch;
+        std::fputs("said while held back\n", stderr);
+        std::fflush(stderr);
+        std::raise(SIGABRT);
+    });
+    QVERIFY2(WIFSIGNALED(ended.Status) && WTERMSIG(ended.Status) == SIGABRT,
+        qPrintable(QStringLiteral("status %1").arg(ended.Status)));
+    QCOMPARE(ended.Said, QByteArray("said while held back\n"));
+}
+
+void TestDesktop::deadlineEndsAStartThatHangs()
+{
+    const TEnded ended = RunAlone([] {
+        const TStartDeadline deadline(1);
+        const TPlatformWatch watch;
+        std::fputs("said on the way\n", stderr);
+        std::fflush(stderr);
+        for (;;)
+            pause();
+    });
+    QVERIFY2(WIFEXITED(ended.Status) && WEXITSTATUS(ended.Status) == 1,
+        qPrintable(QStringLiteral("status %1").arg(ended.Status)));
+    QCOMPARE(ended.Said, QByteArray("said on the way\nvarnikel: cannot start: the window was not up within 1 s\n"));
+}
+
+// Writing to a pipe that no one reads any more fails; it does not end us.
+void TestDesktop::closedStandardErrorEndsNothing()
+{
+    const TEnded ended = RunAlone([] {
+        PrepareProcess();
+        int pipe[2];
+        if (::pipe(pipe) != 0)
+            _exit(3);
+        close(pipe[0]);
+        dup2(pipe[1], STDERR_FILENO);
+        const bool failed = write(STDERR_FILENO, "x", 1) < 0;
+        _exit(failed ? 0 : 4);
+    });
+    QVERIFY2(WIFEXITED(ended.Status) && WEXITSTATUS(ended.Status) == 0,
+        qPrintable(QStringLiteral("status %1").arg(ended.Status)));
+}
+
+void TestDesktop::reachable_data()
+{
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QRect>("placed");
+    const QRect screen(0, 0, 640, 480);
+    QTest::newRow("on the screen: left alone") << QRect(10, 20, 602, 339) << screen << QRect(10, 20, 602, 339);
+    QTest::newRow("past the right and bottom after a shrink")
+        << QRect(339, 335, 602, 339) << screen << QRect(38, 141, 602, 339);
+    QTest::newRow("above and left of it") << QRect(-50, -30, 602, 339) << screen << QRect(0, 0, 602, 339);
+    QTest::newRow("a panel's room kept free")
+        << QRect(0, 0, 602, 339) << QRect(0, 24, 640, 456) << QRect(0, 24, 602, 339);
+    QTest::newRow("wider and taller than the screen: its corner on it")
+        << QRect(100, 100, 602, 339) << QRect(0, 0, 320, 240) << QRect(0, 0, 602, 339);
+    QTest::newRow("on a second screen") << QRect(1700, 900, 602, 339) << QRect(1024, 0, 1280, 1024)
+                                        << QRect(1700, 685, 602, 339);
+}
+
+void TestDesktop::reachable()
+{
+    QFETCH(QRect, frame);
+    QFETCH(QRect, available);
+    QFETCH(QRect, placed);
+    QCOMPARE(TWindowWatch::Reachable(frame, available), placed);
 }
 
 QTEST_GUILESS_MAIN(TestDesktop)

@@ -6,7 +6,8 @@ build=$1
 out=$2
 rm -rf "$out"
 mkdir -p "$out"
-cpack --config "$build/CPackConfig.cmake" -B "$out" >"$out/cpack.log" 2>&1 || {
+# As `make package` makes it.
+(umask 022 && cpack --config "$build/CPackConfig.cmake" -B "$out") >"$out/cpack.log" 2>&1 || {
   echo "FAIL (package): cpack failed: $(tail -n 20 "$out/cpack.log")" >&2
   exit 1
 }

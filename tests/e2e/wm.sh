@@ -1,0 +1,234 @@
+#!/usr/bin/env bash
+# The program under the window managers its users have, each on an X server
+# of its own (Debian's packages), driven by xdotool and wmctrl.
+#   wm.sh fixed <manager> <program>
+#       openbox, icewm, fluxbox, xfwm4 or metacity: the window opens centred;
+#       its client area keeps the layout's size after `xdotool windowsize`,
+#       `wmctrl -e`, a maximise request and a full-screen request, which
+#       leave it neither maximised nor full screen; the manager offers no
+#       resizing or maximising (nor minimising, where it honours the
+#       window's Motif hints); the manager's close ends it with status 0
+#   wm.sh reachable <program>
+#       on a Xephyr screen under openbox that shrinks from 1280 x 1024 to
+#       640 x 480 with the window near its middle: the window comes back
+#       so that its whole frame, title bar and close box with it, is on
+#       the screen
+# XSHOT names the screenshot helper (xshot.cpp).
+set -uo pipefail
+
+check=$1
+shift
+case "$check" in
+fixed) manager=$1 program=$2 ;;
+reachable) manager=openbox program=$1 ;;
+*) echo "usage: $0 fixed <manager> <program> | reachable <program>" >&2; exit 2 ;;
+esac
+title='Varnikel v1.0 - 1998'
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  local i
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL ($check $manager): $*" >&2
+  for log in err manager.log; do
+    [ -s "$work/$log" ] && { echo "--- $log:" >&2; tail -n 20 "$work/$log" >&2; }
+  done
+  exit 1
+}
+
+source "$(dirname "$0")/waiting.sh"
+source "$(dirname "$0")/layout.sh"
+
+# The managers keep their settings in the home folder; theirs is a scratch one.
+mkdir -p "$work/home"
+export HOME=$work/home
+unset WAYLAND_DISPLAY
+
+# start_x <width> <height>: an X server of our own; Xephyr inside a Xvfb
+# when it is to change its size.
+start_x() {
+  Xvfb -displayfd 3 -screen 0 "${1}x${2}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  pids+=($!)
+  wait_for "Xvfb to report its display number" test -s "$work/display"
+  export DISPLAY=":$(head -n1 "$work/display")"
+}
+
+start_manager() {
+  local command
+  case "$manager" in
+  openbox) command=(openbox --sm-disable) ;;
+  icewm) command=(icewm) ;;
+  fluxbox) command=(fluxbox) ;;
+  xfwm4) command=(xfwm4 --compositor=off) ;;
+  metacity) command=(metacity) ;;
+  *) fail "unknown window manager" ;;
+  esac
+  command -v "${command[0]}" >/dev/null || fail "${command[0]} is not installed"
+  "${command[@]}" >"$work/manager.log" 2>&1 &
+  manager_pid=$!
+  pids+=("$manager_pid")
+  answers() { wmctrl -m >/dev/null 2>&1; }
+  wait_for "$manager to answer as the window manager" answers
+  # A manager answers once it has claimed the screen, which can be a
+  # little before its event loop runs; a request it handles shows it does.
+  if xprop -root _NET_SUPPORTED | grep -q _NET_SHOWING_DESKTOP; then
+    handles() {
+      wmctrl -k "$1" 2>/dev/null
+      xprop -root _NET_SHOWING_DESKTOP 2>/dev/null | grep -q "= $2\$"
+    }
+    wait_for "$manager to handle a request to show the desktop" handles on 1
+    wait_for "$manager to handle a request to show the windows again" handles off 0
+  fi
+}
+
+painted() {
+  "$XSHOT" grab "$window" "$work/painted.png" 2>/dev/null &&
+    [ "$("$XSHOT" pixel "$work/painted.png" "$bare_x" "$bare_y")" = "192 192 192" ]
+}
+
+start_program() {
+  "$program" >"$work/out" 2>"$work/err" &
+  program_pid=$!
+  pids+=("$program_pid")
+  find_window() {
+    window=$(xdotool search --onlyvisible --name "^${title//./\\.}\$" 2>/dev/null | head -n1)
+    [ -n "$window" ]
+  }
+  wait_for "a visible window titled '$title'" find_window
+  wait_for "the window's first frame" painted
+}
+
+geometry() {
+  xwininfo -id "$window" | awk -v key="$1" -F: '$1 ~ key { gsub(/ /, "", $2); print $2 }'
+}
+
+# The frame's extents: left right top bottom (zeros where the manager sets none).
+extents() {
+  local e
+  e=$(xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | awk -F' = ' 'NF == 2 { gsub(/,/, ""); print $2 }')
+  echo "${e:-0 0 0 0}"
+}
+
+state() { xprop -id "$window" _NET_WM_STATE 2>/dev/null; }
+allowed() { xprop -id "$window" _NET_WM_ALLOWED_ACTIONS 2>/dev/null; }
+
+fixed_size() { [ "$(geometry Width)" = "$client_width" ] && [ "$(geometry Height)" = "$client_height" ]; }
+settled() { fixed_size && ! state | grep -qE '_NET_WM_STATE_(MAXIMIZED|FULLSCREEN)'; }
+
+# A request to the manager that it handles in order with the others and
+# whose effect shows: after it is seen, every request before it has been
+# handled too. Toggles keeping above others, or sticking to every desktop
+# where the manager offers no keeping above.
+marker=0
+mark() {
+  local flag=above property=_NET_WM_STATE_ABOVE
+  allowed | grep -q _NET_WM_ACTION_ABOVE || flag=sticky property=_NET_WM_STATE_STICKY
+  marker=$((1 - marker))
+  wmctrl -i -r "$window" -b "toggle,$flag"
+  marked() { if [ "$marker" = 1 ]; then state | grep -q "$property"; else ! state | grep -q "$property"; fi; }
+  wait_for "$manager to handle the request to toggle '$flag' that follows" marked
+}
+
+# expect_kept <what was asked> <command...>: the request, then the client
+# area at its size and in no maximised or full-screen state.
+expect_kept() {
+  local what=$1
+  shift
+  "$@" || fail "could not ask for $what"
+  mark
+  eventually settled ||
+    fail "after $what the client area is $(geometry Width) x $(geometry Height) and its state '$(state)'"
+  echo "  $what: $(geometry Width) x $(geometry Height), at $(geometry 'Absolute upper-left X'),$(geometry 'Absolute upper-left Y')"
+}
+
+case "$check" in
+fixed)
+  start_x 1024 768
+  start_manager
+  start_program
+  echo "$manager ($(wmctrl -m | sed -n 's/^Name: //p')):"
+
+  # Centred in the screen's work area (without the manager's panels): the
+  # client area, or the frame where the manager places frames by the
+  # position asked for the client.
+  read -r area_x area_y area_w area_h < <(xprop -root _NET_WORKAREA 2>/dev/null |
+    awk -F' = ' 'NF == 2 { gsub(/,/, ""); split($2, a, " "); print a[1], a[2], a[3], a[4] }')
+  [ -n "${area_h:-}" ] || { area_x=0 area_y=0 area_w=1024 area_h=768; }
+  read -r left right top bottom < <(extents)
+  x=$(geometry 'Absolute upper-left X') y=$(geometry 'Absolute upper-left Y')
+  off() { local d=$1; echo "${d#-}"; }
+  client_dx=$(off $((2 * (x - area_x) + client_width - area_w)))
+  client_dy=$(off $((2 * (y - area_y) + client_height - area_h)))
+  frame_dx=$(off $((2 * (x - left - area_x) + client_width + left + right - area_w)))
+  frame_dy=$(off $((2 * (y - top - area_y) + client_height + top + bottom - area_h)))
+  ((client_dx <= 2 && client_dy <= 2)) || ((frame_dx <= 2 && frame_dy <= 2)) ||
+    fail "not centred: client area at $x,$y, frame extents $left $right $top $bottom, work area $area_x,$area_y ${area_w}x$area_h"
+  echo "  opens at $x,$y, centred in the work area $area_x,$area_y ${area_w}x$area_h"
+
+  actions=$(allowed)
+  if [ -n "$actions" ] && ! grep -q 'not found' <<<"$actions"; then
+    for action in RESIZE MAXIMIZE_HORZ MAXIMIZE_VERT; do
+      ! grep -q "_NET_WM_ACTION_$action" <<<"$actions" || fail "the manager offers $action: $actions"
+    done
+    # openbox offers minimising whatever a window's hints say.
+    if [ "$manager" != openbox ] && grep -q _NET_WM_ACTION_MINIMIZE <<<"$actions"; then
+      fail "the manager offers MINIMIZE: $actions"
+    fi
+    echo "  offers: $(grep -o '_NET_WM_ACTION_[A-Z_]*' <<<"$actions" | sed 's/_NET_WM_ACTION_//' | tr '\n' ' ')"
+  fi
+
+  wide=$((client_width + 200)) tall=$((client_height + 178))
+  expect_kept "xdotool windowsize $wide $tall" xdotool windowsize "$window" "$wide" "$tall"
+  expect_kept "wmctrl -e to $wide x $tall" wmctrl -i -r "$window" -e "0,-1,-1,$wide,$tall"
+  expect_kept "a maximise request" wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz
+  expect_kept "a full-screen request" wmctrl -i -r "$window" -b add,fullscreen
+
+  wmctrl -i -c "$window"
+  ended() { ! kill -0 "$program_pid" 2>/dev/null || [ "$(ps -o stat= -p "$program_pid")" = Z ]; }
+  wait_for "the program to end after $manager closed its window" ended
+  wait "$program_pid"
+  status=$?
+  [ "$status" = 0 ] || fail "exit status $status after $manager closed the window"
+  echo "  closed by $manager: status 0"
+  ;;
+reachable)
+  start_x 1600 1200
+  outer=$DISPLAY
+  Xephyr -displayfd 3 -resizeable -screen 1280x1024 -nolisten tcp 3>"$work/nested" 2>"$work/xephyr.log" &
+  pids+=($!)
+  wait_for "Xephyr to report its display number" test -s "$work/nested"
+  nested=":$(head -n1 "$work/nested")"
+  find_xephyr() {
+    xephyr=$(DISPLAY=$outer xdotool search --name '^Xephyr' 2>/dev/null | head -n1)
+    [ -n "$xephyr" ]
+  }
+  wait_for "Xephyr's window on the outer server" find_xephyr
+  export DISPLAY=$nested
+  start_manager
+  start_program
+  # Near the middle of the large screen, as where it opens.
+  wmctrl -i -r "$window" -e 0,340,351,-1,-1
+  at() { [ "$(geometry 'Absolute upper-left X')" -ge 340 ] && [ "$(geometry 'Absolute upper-left Y')" -ge 351 ]; }
+  wait_for "the window to move to 340,351" at
+  DISPLAY=$outer xdotool windowsize "$xephyr" 640 480
+  shrunk() { xdpyinfo | grep -q 'dimensions: *640x480 pixels'; }
+  wait_for "Xephyr's screen to shrink to 640 x 480" shrunk
+  on_screen() {
+    read -r left right top bottom < <(extents)
+    local x y
+    x=$(geometry 'Absolute upper-left X') y=$(geometry 'Absolute upper-left Y')
+    ((x - left >= 0 && y - top >= 0 && x + client_width + right <= 640 && y + client_height + bottom <= 480))
+  }
+  eventually on_screen ||
+    fail "the frame stays off the screen: client area at $(geometry 'Absolute upper-left X'),$(geometry 'Absolute upper-left Y'), extents $(extents)"
+  echo "after the shrink the client area is at $(geometry 'Absolute upper-left X'),$(geometry 'Absolute upper-left Y'), frame extents $(extents)"
+  ;;
+esac
+echo "ok ($check $manager)"
