@@ -30,8 +30,8 @@ check=$1
 program=$2
 shift 2
 extra=("$@")
-title='Varnikel v1.0 - 1998'
 source "$(dirname "$0")/layout.sh"
+source "$(dirname "$0")/window.sh"
 screen_w=1024
 screen_h=768
 if [ "$check" = small-screen ]; then screen_w=320 screen_h=240; fi
@@ -101,31 +101,18 @@ openbox_said() {
   [ -s "$work/openbox-ended.log" ] && echo " (it ended at start, saying: $(tr '\n' ' ' <"$work/openbox-ended.log"))"
 }
 
-# The window once mapped and painted: its own background between the die
-# and the fill button shows the classic grey, which nothing shows before
-# the first frame arrives (Qt puts a whole frame on the screen at once).
-painted() {
-  shot painted 2>/dev/null && [ "$("$XSHOT" pixel "$work/painted.png" "$bare_x" "$bare_y")" = "192 192 192" ]
-}
-
 # start_program [program arguments...]; PROGRAM_ENV may hold VAR=value
 # words, PROGRAM_UNSET `-u VAR` words, PROGRAM_ERR where standard error goes.
 start_program() {
   env ${PROGRAM_UNSET:-} ${PROGRAM_ENV:-} "$program" "$@" >"$work/out" 2>"${PROGRAM_ERR:-$work/err}" &
   program_pid=$!
   pids+=("$program_pid")
-  find_window() {
-    window=$(xdotool search --onlyvisible --name "^${title//./\\.}\$" 2>/dev/null | head -n1)
-    [ -n "$window" ]
-  }
   eventually find_window ||
     fail "gave up after ${limit} s waiting for a visible window titled '$title'; the program $(kill -0 "$program_pid" 2>/dev/null && echo "still runs" || echo "has ended"); the X server shows: $(xwininfo -root -tree 2>&1 | grep -o '"[^"]*"' | sort -u | tr '\n' ' '); openbox $(kill -0 "${openbox_pid:-0}" 2>/dev/null && echo "runs" || echo "has ended, saying: $(tr '\n' ' ' <"$work/openbox.log")")"
   [ -n "${UNPAINTED_OK:-}" ] || wait_for "the window's first frame" painted
 }
 
 focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ]; }
-
-ended() { ! kill -0 "$program_pid" 2>/dev/null || [ "$(ps -o stat= -p "$program_pid")" = Z ]; }
 
 # Closes the window as its close box would and expects status 0.
 close_program() {
@@ -173,10 +160,6 @@ button_centre() {
   local x y w h
   read -r x y w h < <("$XSHOT" number "$1" "$2")
   echo $((x + w / 2)) $((y + h / 2))
-}
-
-geometry() {
-  xwininfo -id "$window" | awk -v key="$1" -F: '$1 ~ key { gsub(/ /, "", $2); print $2 }'
 }
 
 # expect_refusal <what it says> <command...>: the command (the program

@@ -23,7 +23,6 @@ fixed) manager=$1 program=$2 ;;
 reachable) manager=openbox program=$1 ;;
 *) echo "usage: $0 fixed <manager> <program> | reachable <program>" >&2; exit 2 ;;
 esac
-title='Varnikel v1.0 - 1998'
 
 work=$(mktemp -d)
 pids=()
@@ -45,6 +44,7 @@ fail() {
 
 source "$(dirname "$0")/waiting.sh"
 source "$(dirname "$0")/layout.sh"
+source "$(dirname "$0")/window.sh"
 
 # The managers keep their settings in the home folder; theirs is a scratch one.
 mkdir -p "$work/home"
@@ -88,25 +88,12 @@ start_manager() {
   fi
 }
 
-painted() {
-  "$XSHOT" grab "$window" "$work/painted.png" 2>/dev/null &&
-    [ "$("$XSHOT" pixel "$work/painted.png" "$bare_x" "$bare_y")" = "192 192 192" ]
-}
-
 start_program() {
   "$program" >"$work/out" 2>"$work/err" &
   program_pid=$!
   pids+=("$program_pid")
-  find_window() {
-    window=$(xdotool search --onlyvisible --name "^${title//./\\.}\$" 2>/dev/null | head -n1)
-    [ -n "$window" ]
-  }
   wait_for "a visible window titled '$title'" find_window
   wait_for "the window's first frame" painted
-}
-
-geometry() {
-  xwininfo -id "$window" | awk -v key="$1" -F: '$1 ~ key { gsub(/ /, "", $2); print $2 }'
 }
 
 # The frame's extents: left right top bottom (zeros where the manager sets none).
@@ -191,7 +178,6 @@ fixed)
   expect_kept "a full-screen request" wmctrl -i -r "$window" -b add,fullscreen
 
   wmctrl -i -c "$window"
-  ended() { ! kill -0 "$program_pid" 2>/dev/null || [ "$(ps -o stat= -p "$program_pid")" = Z ]; }
   wait_for "the program to end after $manager closed its window" ended
   wait "$program_pid"
   status=$?

@@ -1,0 +1,26 @@
+# The program's window as the X checks find and read it. Sourced by them;
+# `work` is the check's scratch folder, `program_pid` the program's process,
+# XSHOT the screenshot helper, and layout.sh already read.
+title='Varnikel v1.0 - 1998'
+
+# Sets `window` to the visible window with the program's title, if any.
+find_window() {
+  window=$(xdotool search --onlyvisible --name "^${title//./\\.}\$" 2>/dev/null | head -n1)
+  [ -n "$window" ]
+}
+
+# The window once mapped and painted: its own background between the die
+# and the fill button shows the classic grey, which nothing shows before
+# the first frame arrives (Qt puts a whole frame on the screen at once).
+painted() {
+  "$XSHOT" grab "$window" "$work/painted.png" 2>/dev/null &&
+    [ "$("$XSHOT" pixel "$work/painted.png" "$bare_x" "$bare_y")" = "192 192 192" ]
+}
+
+# The program has ended (a zombie not yet waited for counts as ended).
+ended() { ! kill -0 "$program_pid" 2>/dev/null || [ "$(ps -o stat= -p "$program_pid")" = Z ]; }
+
+# One line of what xwininfo says of the window ("Width", "Absolute upper-left X", ...).
+geometry() {
+  xwininfo -id "$window" | awk -v key="$1" -F: '$1 ~ key { gsub(/ /, "", $2); print $2 }'
+}
