@@ -78,17 +78,7 @@ start_desktop() {
   }
   eventually wm_answers ||
     fail "gave up after ${limit} s waiting for openbox to answer as the window manager$(openbox_said)"
-  # openbox answers wmctrl -m once it has claimed the screen, a little
-  # before its event loop runs; what reaches it in between can lie unread
-  # until something else arrives, a map request among them, which leaves a
-  # window unmapped for good. Each request here arrives anew, and its
-  # answer shows the loop at work.
-  handles() {
-    wmctrl -k "$1" 2>/dev/null
-    xprop -root _NET_SHOWING_DESKTOP 2>/dev/null | grep -q "= $2\$"
-  }
-  wait_for "openbox to handle a request to show the desktop" handles on 1
-  wait_for "openbox to handle a request to show the windows again" handles off 0
+  manager_runs openbox
 }
 
 start_openbox() {

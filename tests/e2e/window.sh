@@ -24,3 +24,20 @@ ended() { ! kill -0 "$program_pid" 2>/dev/null || [ "$(ps -o stat= -p "$program_
 geometry() {
   xwininfo -id "$window" | awk -v key="$1" -F: '$1 ~ key { gsub(/ /, "", $2); print $2 }'
 }
+
+# manager_runs <name>: waits until the window manager handles requests. A
+# manager answers `wmctrl -m` once it has claimed the screen, a little
+# before its event loop runs; what reaches it in between can lie unread
+# until something else arrives, a map request among them, which leaves a
+# window unmapped for good. Each request here arrives anew, and its answer
+# shows the loop at work. Managers that cannot show the desktop are taken
+# at their word.
+manager_runs() {
+  xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_SHOWING_DESKTOP || return 0
+  handles() {
+    wmctrl -k "$1" 2>/dev/null
+    xprop -root _NET_SHOWING_DESKTOP 2>/dev/null | grep -q "= $2\$"
+  }
+  wait_for "$1 to handle a request to show the desktop" handles on 1
+  wait_for "$1 to handle a request to show the windows again" handles off 0
+}

@@ -76,16 +76,7 @@ start_manager() {
   pids+=("$manager_pid")
   answers() { wmctrl -m >/dev/null 2>&1; }
   wait_for "$manager to answer as the window manager" answers
-  # A manager answers once it has claimed the screen, which can be a
-  # little before its event loop runs; a request it handles shows it does.
-  if xprop -root _NET_SUPPORTED | grep -q _NET_SHOWING_DESKTOP; then
-    handles() {
-      wmctrl -k "$1" 2>/dev/null
-      xprop -root _NET_SHOWING_DESKTOP 2>/dev/null | grep -q "= $2\$"
-    }
-    wait_for "$manager to handle a request to show the desktop" handles on 1
-    wait_for "$manager to handle a request to show the windows again" handles off 0
-  fi
+  manager_runs "$manager"
 }
 
 start_program() {

@@ -1,5 +1,8 @@
-// The one line the program prints where no desktop can be reached: it names
-// what Qt tried, and the environment that led there, and nothing else.
+// What the platform code promises without a desktop of its own to show: the
+// one line where no desktop can be reached (what Qt tried and the
+// environment that led there, nothing else), what held-back output and the
+// start-up deadline say as the process ends, a closed standard error that
+// ends nothing, and where a window's frame is put back on a screen.
 
 #include <QElapsedTimer>
 #include <QTest>
