@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "accessible/accessible.h"
 #include "platform/desktop.h"
 #include "platform/windowwatch.h"
 #include "ui/form1.h"
@@ -46,6 +47,7 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Varnikel"));
     UseClassicLook();
 
+    const TAccessibleFactory accessibility;
     int status = EXIT_FAILURE;
     {
         TForm1 Form1;

@@ -1,6 +1,5 @@
 #include "ui/form1.h"
 
-#include <QAccessible>
 #include <QCryptographicHash>
 #include <QGuiApplication>
 #include <QIcon>
@@ -10,7 +9,6 @@
 #include <cstdio>
 #include <utility>
 
-#include "ui/accessible.h"
 #include "ui/bevel.h"
 #include "ui/button.h"
 #include "ui/fonts.h"
@@ -101,7 +99,6 @@ TForm1::TForm1(std::unique_ptr<TRandomSource> source, QWidget* parent)
             | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       FSheet(source ? std::move(source) : std::make_unique<TDefaultRandomSource>())
 {
-    InstallAccessibleFactory();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Varnikel v1.0 - 1998"));
     setWindowIcon(ProgramIcon());
@@ -122,7 +119,7 @@ void TForm1::CreateControls()
     Image2 = Place<TImage>("Image2", Layout::Image2Rect, this);
     Image2->setAccessibleName(tr("Banner"));
     Image2->setAccessibleDescription(
-        tr("Varnikel v1.0, a program for filling in coupons; comments and suggestions: destek@varnikel.example"));
+        tr("Varnikel v1.0, a program for filling in coupons. Comments and suggestions to destek@varnikel.example."));
 
     Panel9 = Place<TPanel>("Panel9", Layout::Panel9Rect, this);
 
@@ -133,7 +130,6 @@ void TForm1::CreateControls()
     for (int g = 1; g <= GridCount; ++g) {
         auto* panel = Place<TPanel>(QStringLiteral("Panel%1").arg(g), Layout::GridRect(g), this);
         panel->SetTag(g);
-        panel->setAccessibleName(tr("Grid %1").arg(g));
         FGridPanels.push_back(panel);
         for (int k = 1; k <= NumbersPerGrid; ++k) {
             auto* button = new TSpeedButton(panel, Layout::NumberRect(k));
@@ -145,6 +141,7 @@ void TForm1::CreateControls()
             connect(button, &TSpeedButton::clicked, this, &TForm1::SpeedButton1Click);
             FNumberButtons.push_back(button);
         }
+        ShowMarks(panel);
     }
 
     RxDice1 = Place<TRxDice>("RxDice1", Layout::RxDice1Rect, this);
@@ -158,6 +155,7 @@ void TForm1::CreateControls()
     Button1->setFont(SansSerifFont(24));
     Button1->setAccessibleDescription(tr("Fills every grid with %n random numbers", nullptr, PicksPerGrid));
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(RxDice1, &TRxDice::Change, this, &TForm1::RxDice1Change);
 
     FNews = new TNews(this);
     FNews->setObjectName(QStringLiteral("News"));
@@ -214,6 +212,19 @@ void TForm1::ShowState(TSpeedButton* button)
     ShowLook(button, FSheet.IsSelected(button->Tag(), CaptionNumber(button->Caption())));
 }
 
+void TForm1::ShowMarks(TPanel* panel)
+{
+    const int grid = panel->Tag();
+    QStringList marked;
+    for (int n = 1; n <= NumbersPerGrid; ++n)
+        if (FSheet.IsSelected(grid, n))
+            marked.append(QString::number(n));
+    // Said by screen readers, which read ':' and ';' out: commas only.
+    panel->setAccessibleName(marked.isEmpty()
+            ? tr("Grid %1, none marked").arg(grid)
+            : tr("Grid %1, marked %2").arg(grid).arg(marked.join(QStringLiteral(", "))));
+}
+
 void TForm1::SpeedButton1Click()
 {
     auto* button = qobject_cast<TSpeedButton*>(sender());
@@ -224,18 +235,18 @@ void TForm1::SpeedButton1Click()
     switch (FSheet.Toggle(grid, number)) {
     case TToggleResult::trSelected:
         ShowLook(button, true);
-        NotifyMarksChanged(button->Panel());
+        ShowMarks(button->Panel());
         FNews->Tell(tr("Grid %1, number %2 marked.").arg(grid).arg(number));
         break;
     case TToggleResult::trDeselected:
         ShowLook(button, false);
-        NotifyMarksChanged(button->Panel());
+        ShowMarks(button->Panel());
         FNews->Tell(tr("Grid %1, number %2 unmarked.").arg(grid).arg(number));
         break;
     case TToggleResult::trRefused:
         // The press already let the button up again; it stays as it was.
         FNews->Tell(
-            tr("Grid %1 already holds %n numbers; %2 is not marked.", nullptr, PicksPerGrid).arg(grid).arg(number));
+            tr("Grid %1 already holds %n numbers, %2 is not marked.", nullptr, PicksPerGrid).arg(grid).arg(number));
         break;
     }
 }
@@ -253,22 +264,17 @@ void TForm1::Button1Click()
     for (TPanel* panel : FGridPanels)
         panel->setUpdatesEnabled(true);
     RxDice1->SetRotate(false);
-    if (!QAccessible::isActive())
-        return;
-    // Up to twice as many buttons as were drawn have just reported their change. A screen reader
-    // drops a notification that finds more than about a hundred events
-    // waiting before it, or more than about fifty after it: what was drawn
-    // is told right after the buttons, and the grids' new descriptions,
-    // which are read on demand, only then.
-    QStringList grids;
-    for (int g = 1; g <= GridCount; ++g) {
-        QStringList drawn;
-        for (int n = 1; n <= NumbersPerGrid; ++n)
-            if (FSheet.IsSelected(g, n))
-                drawn.append(QString::number(n));
-        grids.append(tr("grid %1: %2").arg(g).arg(drawn.join(QStringLiteral(", "))));
-    }
-    FNews->Tell(tr("Drawn: %1.").arg(grids.join(QStringLiteral("; "))));
     for (TPanel* panel : FGridPanels)
-        NotifyMarksChanged(panel);
+        ShowMarks(panel);
+    // The die turns once more at its next tick; the news waits for the face
+    // it lands on. Short, as a screen reader speaks it in full: the numbers
+    // are heard grid by grid, from the grids' names.
+    FFillToTell = true;
+}
+
+void TForm1::RxDice1Change(int value)
+{
+    if (std::exchange(FFillToTell, false))
+        FNews->Tell(
+            tr("Every grid filled with %n random numbers, the die shows %1.", nullptr, PicksPerGrid).arg(value));
 }

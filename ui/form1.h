@@ -50,6 +50,8 @@ public slots:
     // The random fill: the die rolls around it and every button is brought
     // to the new sheet, all without giving the event loop a turn.
     void Button1Click();
+    // Tells of a fill once the die has landed.
+    void RxDice1Change(int value);
 
 private:
     // Confirms that both pictures are the ones the program was built with,
@@ -63,9 +65,13 @@ private:
     static void ShowLook(TSpeedButton* button, bool selected);
     // The look of the sheet's state for the button's grid and number.
     void ShowState(TSpeedButton* button);
+    // Names the grid by the numbers it holds marked, in order, for screen
+    // readers.
+    void ShowMarks(TPanel* panel);
 
     TCouponSheet FSheet;
     bool FCreated = false;
+    bool FFillToTell = false; // a fill whose news waits for the die
 
     TBevel* Bevel1 = nullptr;
     TImage* Image2 = nullptr;

@@ -2,11 +2,8 @@
 
 #include <QPainter>
 
-#include "ui/accessible.h"
-
 TImage::TImage(QWidget* parent) : QWidget(parent)
 {
-    InstallAccessibleFactory();
 }
 
 void TImage::SetPicture(const QPixmap& picture)

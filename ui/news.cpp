@@ -1,15 +1,20 @@
 #include "ui/news.h"
 
-#include "ui/accessible.h"
+#include <QAccessible>
 
 TNews::TNews(QWidget* parent) : QWidget(parent)
 {
-    InstallAccessibleFactory();
     hide();
 }
 
 void TNews::Tell(const QString& news)
 {
     FLatest = news;
-    NotifyNewsTold(this);
+    if (!QAccessible::isActive())
+        return;
+    // Named by the news, and shown anew: what screen readers speak.
+    for (const QAccessible::Event type : {QAccessible::NameChanged, QAccessible::ObjectShow}) {
+        QAccessibleEvent event(this, type);
+        QAccessible::updateAccessibility(&event);
+    }
 }

@@ -5,13 +5,11 @@
 #include <QPainter>
 #include <utility>
 
-#include "ui/accessible.h"
 #include "ui/frame3d.h"
 #include "ui/speedbutton.h"
 
 TPanel::TPanel(QWidget* parent) : QWidget(parent)
 {
-    InstallAccessibleFactory();
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 

@@ -1,15 +1,14 @@
 #include "ui/rxdice.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 #include <utility>
 
-#include "ui/accessible.h"
 #include "ui/png.h"
 
 TRxDice::TRxDice(QWidget* parent) : QWidget(parent), FSource(std::make_unique<TDefaultRandomSource>())
 {
-    InstallAccessibleFactory();
     FTimer.setInterval(100);
     connect(&FTimer, &QTimer::timeout, this, &TRxDice::Tick);
 }
@@ -19,7 +18,11 @@ void TRxDice::SetValue(int value)
     if (value < 1 || value > 6 || value == FValue)
         return;
     FValue = value;
-    NotifyFaceChanged(this);
+    // Its name says the face it shows.
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
     update();
     emit Change(FValue);
 }

@@ -1,5 +1,6 @@
 #include "ui/speedbutton.h"
 
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPixmap>
@@ -7,7 +8,6 @@
 #include <algorithm>
 #include <qdrawutil.h>
 
-#include "ui/accessible.h"
 #include "ui/panel.h"
 
 namespace {
@@ -140,7 +140,13 @@ void TSpeedButton::SetDown(bool down)
     if (down == FDown)
         return;
     SetPressedFlag(FDown, down);
-    NotifyCheckedChanged(this);
+    // As a checkable button tells of its own change.
+    if (QAccessible::isActive()) {
+        QAccessible::State changed;
+        changed.checked = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void TSpeedButton::SetHeld(bool held)

@@ -8,16 +8,20 @@
         <translation>Afiş</translation>
     </message>
     <message>
-        <source>Varnikel v1.0, a program for filling in coupons; comments and suggestions: destek@varnikel.example</source>
-        <translation>Varnikel v1.0, kupon doldurma programı; görüş ve öneri: destek@varnikel.example</translation>
+        <source>Varnikel v1.0, a program for filling in coupons. Comments and suggestions to destek@varnikel.example.</source>
+        <translation>Varnikel v1.0, kupon doldurma programı. Görüş ve öneriler için destek@varnikel.example.</translation>
     </message>
     <message>
         <source>Varnikel logo</source>
         <translation>Varnikel logosu</translation>
     </message>
     <message>
-        <source>Grid %1</source>
-        <translation>Kolon %1</translation>
+        <source>Grid %1, none marked</source>
+        <translation>Kolon %1, işaretli sayı yok</translation>
+    </message>
+    <message>
+        <source>Grid %1, marked %2</source>
+        <translation>Kolon %1, işaretli %2</translation>
     </message>
     <message>
         <source>Grid %1, number %2 marked.</source>
@@ -27,13 +31,17 @@
         <source>Grid %1, number %2 unmarked.</source>
         <translation>Kolon %1, sayı %2 işareti kaldırıldı.</translation>
     </message>
-    <message>
-        <source>grid %1: %2</source>
-        <translation>kolon %1: %2</translation>
+    <message numerus="yes">
+        <source>Grid %1 already holds %n numbers, %2 is not marked.</source>
+        <translation>
+            <numerusform>Kolon %1 zaten %n sayı tutuyor, %2 işaretlenmedi.</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>Drawn: %1.</source>
-        <translation>Çekilen: %1.</translation>
+    <message numerus="yes">
+        <source>Every grid filled with %n random numbers, the die shows %1.</source>
+        <translation>
+            <numerusform>Her kolon rastgele %n sayıyla dolduruldu, zar %1 gösteriyor.</numerusform>
+        </translation>
     </message>
     <message numerus="yes">
         <source>Fills every grid with %n random numbers</source>
@@ -41,29 +49,12 @@
             <numerusform>Her kolonu rastgele %n sayıyla doldurur</numerusform>
         </translation>
     </message>
-    <message numerus="yes">
-        <source>Grid %1 already holds %n numbers; %2 is not marked.</source>
-        <translation>
-            <numerusform>Kolon %1 zaten %n sayı tutuyor; %2 işaretlenmedi.</numerusform>
-        </translation>
-    </message>
-</context>
-<context>
-    <name>TPanel</name>
-    <message>
-        <source>none marked</source>
-        <translation>işaretli sayı yok</translation>
-    </message>
-    <message>
-        <source>marked: %1</source>
-        <translation>işaretli: %1</translation>
-    </message>
 </context>
 <context>
     <name>TRxDice</name>
     <message>
         <source>Die showing %1</source>
-        <translation>Zar: %1</translation>
+        <translation>Zar %1 gösteriyor</translation>
     </message>
 </context>
 <context>

@@ -1,20 +1,28 @@
 """What a screen reader reads of the running program, through AT-SPI.
 
     atspi_check.py <language> <xshot> <translations folder> <scratch folder> <limit in seconds>
-                   <program> [VAR=value...]
+                   <program> <check box program> [VAR=value...]
 
 Finds the program on the accessibility bus, checks the role, name and
-state of every control, then presses numbers and "Rastgele" through AT-SPI
-actions, as a screen reader user does, and checks what is reported back:
-states, state-changed events, the grids' descriptions, the die's name, and
-the red caption on a screenshot, and the notifications that tell what a
-press did. The texts expected are the language's .ts file's (English: the
-sources' own), the window's shape is what xshot's layout says. It starts the
-program itself, once its own event listener is registered, so that the
-program's bridge knows of it from the start; the program ends when it does.
+state of every control, and holds a number button up against a plain Qt
+check box (in a window of the check box program's) read through the same
+bus: the same role, states and actions. Clicks numbers the way Orca's flat
+review does (a click through the registry's XTest, at once followed by
+whatever "click" or "press" action the button offers) and checks each
+toggled exactly once. Then toggles numbers and presses "Rastgele" through
+AT-SPI actions and checks what is reported back: states, state-changed
+events, the grids' names and captions, the die's name, the red caption on
+a screenshot, and the notifications that tell what was done. Finds what
+lies at a point as Orca's mouse review does, and checks that no text
+holds punctuation a screen reader reads out. The texts expected are the
+language's .ts file's (English: the sources' own), the window's shape is
+what xshot's layout says. It starts the programs itself, once its own
+event listeners are registered, so that their bridges know of it from the
+start; they end when it does.
 """
 
 import atexit
+import collections
 import os
 import re
 import subprocess
@@ -33,7 +41,8 @@ from gi.repository import Atspi, GLib  # noqa: E402
 warnings.filterwarnings("ignore", message="Atspi.Action.get_action_name is deprecated")
 
 LANG, XSHOT, TRANSLATIONS, WORK, LIMIT = sys.argv[1:5] + [float(sys.argv[5])]
-PROGRAM, SETTINGS = sys.argv[6], dict(setting.split("=", 1) for setting in sys.argv[7:])
+PROGRAM, CHECK_BOX_PROGRAM = sys.argv[6:8]
+SETTINGS = dict(setting.split("=", 1) for setting in sys.argv[8:])
 
 SHAPE = {}
 for line in subprocess.run([XSHOT, "layout"], capture_output=True, text=True, check=True).stdout.splitlines():
@@ -69,17 +78,28 @@ def text(context, source, *args, n=None):
     return result
 
 
+Box = collections.namedtuple("Box", "x y width height")
+
+
+def pattern(template, *groups):
+    """A regular expression for a text whose arguments are each "@"."""
+    result = re.escape(template)
+    for group in groups:
+        result = result.replace("@", group, 1)
+    return re.compile("^" + result + "$")
+
+
 TEXTS = {
-    "grid": text("TForm1", "Grid %1", "{}"),
+    "grid none": text("TForm1", "Grid %1, none marked", "{}"),
+    "grid marked": text("TForm1", "Grid %1, marked %2", "{}", "{}"),
+    "grid": pattern(text("TForm1", "Grid %1, none marked", "@"), "([0-9]+)"),
     "number": text("TSpeedButton", "Grid %1, number %2", "{}", "{}"),
-    "none": text("TPanel", "none marked"),
-    "marked": text("TPanel", "marked: %1", "{}"),
-    "die": re.compile("^" + re.escape(text("TRxDice", "Die showing %1", "@")).replace("@", "([1-6])") + "$"),
-    "told marked": text("TForm1", "Grid %1, number %2 marked.", 3, 17),
-    "told unmarked": text("TForm1", "Grid %1, number %2 unmarked.", 3, 17),
-    "told refused": text("TForm1", "Grid %1 already holds %n numbers; %2 is not marked.", 4, 40, n=PICKS),
-    "told drawn": text("TForm1", "Drawn: %1.", "@").split("@")[0],
-    "drawn grid": text("TForm1", "grid %1: %2", "{}", "{}"),
+    "die": pattern(text("TRxDice", "Die showing %1", "@"), "([1-6])"),
+    "told marked": text("TForm1", "Grid %1, number %2 marked.", "{}", "{}"),
+    "told unmarked": text("TForm1", "Grid %1, number %2 unmarked.", "{}", "{}"),
+    "told refused": text("TForm1", "Grid %1 already holds %n numbers, %2 is not marked.", 4, 40, n=PICKS),
+    "told filled": pattern(text("TForm1", "Every grid filled with %n random numbers, the die shows %1.", "@", n=PICKS),
+                           "([1-6])"),
     "fills": text("TForm1", "Fills every grid with %n random numbers", n=PICKS),
 }
 TITLE = "Varnikel v1.0 - 1998"
@@ -119,11 +139,12 @@ def children(node):
     return [node.get_child_at_index(i) for i in range(node.get_child_count())]
 
 
-def find_app():
+def find_app(name):
     desktop = Atspi.get_desktop(0)
     for app in children(desktop):
-        if app is not None and app.get_name() == "varnikel":
-            frames = [c for c in children(app) if c is not None and c.get_role() == Atspi.Role.FRAME]
+        if app is not None and app.get_name() == name:
+            # A plain QWidget window is a filler.
+            frames = [c for c in children(app) if c is not None and c.get_role() in (Atspi.Role.FRAME, Atspi.Role.FILLER)]
             if frames:
                 return frames[0]
     return None
@@ -133,13 +154,70 @@ def checked(node):
     return node.get_state_set().contains(Atspi.StateType.CHECKED)
 
 
-def press(node):
+def state_names(node):
+    return sorted(state.value_nick for state in node.get_state_set().get_states())
+
+
+def action_names(node):
     if "Action" not in node.get_interfaces():
-        fail(f"{node.get_name()} offers no action")
-    names = [Atspi.Action.get_action_name(node, i) for i in range(Atspi.Action.get_n_actions(node))]
-    if "Press" not in names:
-        fail(f"{node.get_name()} offers no Press action, only {names}")
-    Atspi.Action.do_action(node, names.index("Press"))
+        return []
+    return [Atspi.Action.get_action_name(node, i) for i in range(Atspi.Action.get_n_actions(node))]
+
+
+def act(node, action):
+    names = action_names(node)
+    if action not in names:
+        fail(f"{node.get_name()} offers no {action} action, only {names}")
+    Atspi.Action.do_action(node, names.index(action))
+
+
+def press(node):
+    act(node, "Press")
+
+
+def toggle(node):
+    act(node, "Toggle")
+
+
+def extents(node):
+    box = node.get_extents(Atspi.CoordType.SCREEN)
+    return Box(box.x, box.y, box.width, box.height)
+
+
+def centre(node):
+    box = extents(node)
+    return box.x + box.width // 2, box.y + box.height // 2
+
+
+def contains(node, x, y):
+    box = extents(node)
+    return box.x <= x < box.x + box.width and box.y <= y < box.y + box.height
+
+
+def text_of(node):
+    if "Text" not in node.get_interfaces():
+        return ""
+    return Atspi.Text.get_text(node, 0, -1)
+
+
+def orca_at_point(root, x, y):
+    """What Orca 43's mouse review finds at a point: the first child, in
+    order, holding it (a leaf, or a push button, or the first found inside
+    a container), else the only child holding it that has text."""
+    leaf = root.get_child_count() == 0 or root.get_role() in (Atspi.Role.PUSH_BUTTON, Atspi.Role.TOGGLE_BUTTON)
+    if contains(root, x, y):
+        if leaf:
+            return root
+    elif leaf:
+        return None
+    with_text = []
+    for child in children(root):
+        found = orca_at_point(child, x, y)
+        if found:
+            return found
+        if contains(child, x, y) and re.search(r"[^\ufffc\s]", text_of(child)):
+            with_text.append(child)
+    return with_text[0] if len(with_text) == 1 else None
 
 
 # Every change of a checked state the program reports, by name.
@@ -179,16 +257,19 @@ def told_of(text, prefix=False):
 
 with open(f"{WORK}/err", "w") as err:
     program = subprocess.Popen([PROGRAM], env={**os.environ, **SETTINGS}, stdout=subprocess.DEVNULL, stderr=err)
+    check_box_program = subprocess.Popen([CHECK_BOX_PROGRAM], env={**os.environ, **SETTINGS},
+                                         stdout=subprocess.DEVNULL, stderr=err)
 
 
 @atexit.register
-def end_program():
-    if program.poll() is None:
-        program.terminate()
-        program.wait()
+def end_programs():
+    for started in (program, check_box_program):
+        if started.poll() is None:
+            started.terminate()
+            started.wait()
 
 
-frame = wait_for("the program on the accessibility bus, with its frame", find_app)
+frame = wait_for("the program on the accessibility bus, with its frame", lambda: find_app("varnikel"))
 if frame.get_name() != TITLE:
     fail(f"the frame is named '{frame.get_name()}', not '{TITLE}'")
 
@@ -202,23 +283,31 @@ for child in children(frame):
     elif role == Atspi.Role.IMAGE:
         images.append(child)
     elif role in (Atspi.Role.PANEL, Atspi.Role.GROUPING, Atspi.Role.FILLER):
-        match = [g for g in range(1, GRIDS + 1) if name == TEXTS["grid"].format(g)]
+        match = TEXTS["grid"].match(name or "")
         if match:
-            grids[match[0]] = child
+            grids[int(match.group(1))] = child
+        elif name:
+            fail(f"a panel is named '{name}'")
         else:
             images.extend(c for c in children(child) if c.get_role() == Atspi.Role.IMAGE)
+    elif role != Atspi.Role.NOTIFICATION:
+        fail(f"the frame lists a {child.get_role_name()} named '{name}'")
 if sorted(grids) != list(range(1, GRIDS + 1)):
-    fail(f"expected {GRIDS} named grids, found {sorted(grids)}")
+    fail(f"expected {GRIDS} grids named as holding none, found {sorted(grids)}")
 
-# Every number: a check box with its name, unchecked, never focusable.
-numbers = {}
+# Every number: a check box with its name, unchecked, never focusable; then
+# the grid's caption, saying what the grid's name says, over the whole grid.
+numbers, captions = {}, {}
 for g, grid in grids.items():
-    if grid.get_description() != TEXTS["none"]:
-        fail(f"grid {g} is described as '{grid.get_description()}' at start")
     kids = children(grid)
-    if len(kids) != NUMBERS:
-        fail(f"grid {g} has {len(kids)} children, not {NUMBERS}")
-    for k, box in enumerate(kids, start=1):
+    if len(kids) != NUMBERS + 1:
+        fail(f"grid {g} has {len(kids)} children, not {NUMBERS} numbers and a caption")
+    captions[g] = kids[-1]
+    if captions[g].get_role() != Atspi.Role.LABEL or text_of(captions[g]) != grid.get_name():
+        fail(f"grid {g} ends in a {captions[g].get_role_name()} saying '{text_of(captions[g])}'")
+    if extents(captions[g]) != extents(grid):
+        fail(f"grid {g}'s caption does not cover the grid")
+    for k, box in enumerate(kids[:-1], start=1):
         expected = TEXTS["number"].format(g, k)
         if box.get_role() != Atspi.Role.CHECK_BOX:
             fail(f"'{box.get_name()}' is a {box.get_role_name()}, not a check box")
@@ -240,6 +329,27 @@ if len(pictures) != 2 or not all(p.get_name() for p in pictures):
     fail(f"expected the logo and the banner as named images, found {[p.get_name() for p in pictures]}")
 die = die[0]
 
+# A number button beside a plain Qt check box, unmarked and marked.
+qt_frame = wait_for("the check box program on the accessibility bus", lambda: find_app("checkboxwindow"))
+qt_box = [c for c in children(qt_frame) if c.get_role() == Atspi.Role.CHECK_BOX]
+if len(qt_box) != 1:
+    fail(f"the check box program shows {[c.get_role_name() for c in children(qt_frame)]}")
+qt_box = qt_box[0]
+number = numbers[(5, 17)]
+for marked in (False, True):
+    if marked:
+        toggle(qt_box)
+        toggle(number)
+        wait_for("the check box and the number to be checked", lambda: checked(qt_box) and checked(number))
+    for what, ours, qts in (("role", number.get_role_name(), qt_box.get_role_name()),
+                            ("actions", action_names(number), action_names(qt_box)),
+                            ("states", state_names(number), state_names(qt_box)),
+                            ("interfaces", sorted(number.get_interfaces()), sorted(qt_box.get_interfaces()))):
+        if ours != qts:
+            fail(f"{'a marked' if marked else 'an unmarked'} number's {what} are {ours}, a Qt check box's {qts}")
+toggle(number)
+wait_for("grid 5 number 17 to be unchecked again", lambda: not checked(number))
+
 
 def red_cells():
     window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{re.escape(TITLE)}$"],
@@ -253,35 +363,65 @@ def red_cells():
     return {tuple(map(int, line.split())) for line in lines}
 
 
-# A press marks the number: checked, reported, described, shown red.
-box = numbers[(3, 17)]
-press(box)
+def told_toggle(g, k, marked):
+    return TEXTS["told marked" if marked else "told unmarked"].format(g, k)
+
+
+# Orca's flat-review click, with the pointer elsewhere: a click through the
+# registry, and straight after it the button's "click" or "press" action,
+# which Orca runs when it reads the pointer back before the click moved it.
+# A click on another number follows; once that one is told, the first
+# click has been handled too, and the number has toggled exactly once, as
+# its state-changed events say (the news of two clicks so close together
+# is read after both, when it names the second).
+box, marker = numbers[(3, 17)], numbers[(GRIDS, 1)]
+fallbacks = [name for name in action_names(box) if name.lower() in ("click", "press")]
+for attempt in range(6):
+    marked = attempt % 2 == 0
+    before = len(changes)
+    told.clear()
+    Atspi.generate_mouse_event(1, 1, "abs")
+    Atspi.generate_mouse_event(*centre(box), "b1c")
+    for name in fallbacks:
+        Atspi.Action.do_action(box, action_names(box).index(name))
+    Atspi.generate_mouse_event(*centre(marker), "b1c")
+    wait_for(f"the click on grid {GRIDS} number 1 to be told",
+             lambda m=marked: told_of(told_toggle(GRIDS, 1, m)))
+    toggles = [change for change in changes[before:] if change[0] == box.get_name()]
+    if toggles != [(box.get_name(), marked)] or checked(box) != marked:
+        fail(f"a flat-review click {attempt + 1} on grid 3 number 17 made {toggles}, "
+             f"leaving it {'checked' if checked(box) else 'unchecked'}")
+print(f"ok: 6 clicks as Orca's flat review makes them (actions after the click: {fallbacks}), each one toggle")
+
+# A toggle marks the number: checked, reported, named in its grid, shown red.
+toggle(box)
 wait_for("grid 3 number 17 to be checked", lambda: checked(box))
 wait_for("the state-changed event of grid 3 number 17", lambda: (box.get_name(), True) in changes)
-if grids[3].get_description() != TEXTS["marked"].format("17"):
-    fail(f"grid 3 is described as '{grids[3].get_description()}'")
+wait_for("grid 3 to be named by its mark", lambda: grids[3].get_name() == TEXTS["grid marked"].format(3, "17"))
+if text_of(captions[3]) != grids[3].get_name():
+    fail(f"grid 3's caption says '{text_of(captions[3])}'")
 wait_for("number 17 of grid 3 to show red on the screen", lambda: red_cells() == {(3, 17)})
-wait_for(f"a notification '{TEXTS['told marked']}'", lambda: told_of(TEXTS["told marked"]))
+wait_for(f"a notification '{told_toggle(3, 17, True)}'", lambda: told_of(told_toggle(3, 17, True)))
 if rastgele[0].get_description() != TEXTS["fills"]:
     fail(f"Rastgele is described as '{rastgele[0].get_description()}'")
 
-# A second press unmarks it.
-press(box)
+# A second toggle unmarks it.
+toggle(box)
 wait_for("grid 3 number 17 to be unchecked", lambda: not checked(box))
 wait_for("the state-changed event unchecking grid 3 number 17", lambda: (box.get_name(), False) in changes)
-wait_for(f"a notification '{TEXTS['told unmarked']}'", lambda: told_of(TEXTS["told unmarked"]))
+wait_for(f"a notification '{told_toggle(3, 17, False)}'", lambda: told_of(told_toggle(3, 17, False)))
 
 # As many marks as a grid holds fill grid 4; one more press is refused.
 wanted = (2, 9, 20, 31, 44, 49) + tuple(range(1, NUMBERS + 1))
 full = sorted(list(dict.fromkeys(k for k in wanted if k != 40 and k <= NUMBERS))[:PICKS])
 for k in full:
-    press(numbers[(4, k)])
+    toggle(numbers[(4, k)])
 wait_for(f"{PICKS} numbers of grid 4 checked",
          lambda: sum(checked(numbers[(4, k)]) for k in range(1, NUMBERS + 1)) == PICKS)
-if grids[4].get_description() != TEXTS["marked"].format(", ".join(map(str, full))):
-    fail(f"grid 4 is described as '{grids[4].get_description()}'")
+wait_for("grid 4 to be named by its marks",
+         lambda: grids[4].get_name() == TEXTS["grid marked"].format(4, ", ".join(map(str, full))))
 seventh = numbers[(4, 40)]
-press(seventh)
+toggle(seventh)
 # The refusal is told once it is handled.
 wait_for(f"a notification '{TEXTS['told refused']}'", lambda: told_of(TEXTS["told refused"]))
 if checked(seventh) or (seventh.get_name(), True) in changes:
@@ -300,13 +440,54 @@ def filled():
 
 marks = wait_for(f"{PICKS} checked numbers in every grid after Rastgele", filled)
 for g, marked in marks.items():
-    expected = TEXTS["marked"].format(", ".join(map(str, marked)))
-    wait_for(f"grid {g} to be described as '{expected}'", lambda g=g, e=expected: grids[g].get_description() == e)
-drawn = wait_for("a notification of what was drawn", lambda: told_of(TEXTS["told drawn"], prefix=True))
-for g, marked in marks.items():
-    if TEXTS["drawn grid"].format(g, ", ".join(map(str, marked))) not in drawn:
-        fail(f"the notification '{drawn}' does not tell grid {g}'s {marked}")
+    expected = TEXTS["grid marked"].format(g, ", ".join(map(str, marked)))
+    wait_for(f"grid {g} to be named '{expected}'", lambda g=g, e=expected: grids[g].get_name() == e)
+    if text_of(captions[g]) != expected:
+        fail(f"grid {g}'s caption says '{text_of(captions[g])}'")
+filled_news = wait_for("a notification that every grid was filled", lambda: [
+    name for name, visible in told if TEXTS["told filled"].match(name)])
 wait_for("the die to show a new face", lambda: die.get_name() != face_before and TEXTS["die"].match(die.get_name()))
+face = TEXTS["die"].match(die.get_name()).group(1)
+if TEXTS["told filled"].match(filled_news[-1]).group(1) != face:
+    fail(f"the fill was told as '{filled_news[-1]}' while the die shows {face}")
+
+# Mouse review finds the banner where the bevel frames it, and a grid's
+# caption, saying what it holds, on its edge; Qt's own answer agrees.
+banner = [p for p in pictures if contains(p, *centre(p)) and extents(p).width > extents(p).height][0]
+bx, by = extents(banner).x, extents(banner).y
+for x, y in ((bx + 1, by + 1), centre(banner)):
+    found = orca_at_point(frame, x, y)
+    if found is None or found.get_name() != banner.get_name():
+        fail(f"mouse review at ({x}, {y}) finds {found.get_role_name() if found else 'nothing'}, not the banner")
+for g in (1, GRIDS):
+    box = extents(grids[g])
+    for x, y in ((box.x + 1, box.y + box.height // 2), (box.x + box.width // 2, box.y + 1)):
+        found = orca_at_point(frame, x, y)
+        if found is None or text_of(found) != grids[g].get_name():
+            fail(f"mouse review at ({x}, {y}) on grid {g}'s edge finds "
+                 f"{found.get_role_name() if found else 'nothing'}, not what the grid holds")
+        deepest = frame
+        while deepest is not None and deepest.get_child_count():
+            below = deepest.get_accessible_at_point(x, y, Atspi.CoordType.SCREEN)
+            if below is None:
+                break
+            deepest = below
+        if text_of(deepest) != grids[g].get_name():
+            fail(f"Qt finds a {deepest.get_role_name()} at ({x}, {y}) on grid {g}'s edge")
+
+# No text of the program's says ':' or ';', which screen readers read out.
+def all_nodes(node):
+    yield node
+    for child in children(node):
+        yield from all_nodes(child)
+
+
+texts = [name for name, _ in told]
+for node in all_nodes(frame):
+    texts += [node.get_name() or "", node.get_description() or "", text_of(node)]
+spoken = [t for t in texts if ":" in t or ";" in t]
+if spoken:
+    fail(f"texts that screen readers read punctuation of: {sorted(set(spoken))}")
 ensure_running()
-print(f"ok: {len(numbers)} check boxes, a press marks and unmarks, one past a full grid is refused, "
-      f"Rastgele checks {sum(len(m) for m in marks.values())}, die now '{die.get_name()}'")
+print(f"ok: {len(numbers)} check boxes as Qt's own, a toggle marks and unmarks, one past a full grid is refused, "
+      f"Rastgele checks {sum(len(m) for m in marks.values())}, told '{filled_news[-1]}', die now '{die.get_name()}'")

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Every translation is complete: it holds every text the sources mark for
-# translation, and a translation for each.
+# Every translation is complete: it holds every text the sources (the window
+# and its accessibility) mark for translation, and a translation for each.
 #   translations_test.sh <source folder> <lupdate> <lrelease> <.ts file...>
 set -euo pipefail
 source=$1
@@ -15,7 +15,7 @@ fail() { echo "FAIL (translations, $(basename "$ts")): $*" >&2; exit 1; }
 for ts in "$@"; do
   copy=$work/$(basename "$ts")
   cp "$ts" "$copy"
-  found=$("$lupdate" -locations none -no-obsolete "$source/ui" -ts "$copy" 2>&1) || fail "lupdate failed: $found"
+  found=$("$lupdate" -locations none -no-obsolete "$source/ui" "$source/accessible" -ts "$copy" 2>&1) || fail "lupdate failed: $found"
   echo "$found"
   grep -q '(0 new and' <<<"$found" || fail "the sources hold texts the .ts file lacks (run the update_translations target): $found"
   cmp -s "$ts" "$copy" || fail "the .ts file is not as lupdate leaves it: $(diff "$ts" "$copy" | head -20)"

@@ -55,6 +55,15 @@ public:
         return text;
     }
 
+    // Every text the file holds, in the sources' words and translated.
+    [[nodiscard]] QStringList AllTexts() const
+    {
+        QStringList texts;
+        for (auto text = FTexts.cbegin(); text != FTexts.cend(); ++text)
+            texts << text.key().second << text.value();
+        return texts;
+    }
+
 private:
     // A plain translation's text, or the last of its plural forms: the
     // counts the program tells are never one, and the last form serves

@@ -1,6 +1,7 @@
 // What a screen reader sees of the window, read through QAccessible.
 
 #include <QAccessible>
+#include <QCheckBox>
 #include <QLocale>
 #include <QPushButton>
 #include <QTest>
@@ -10,6 +11,7 @@
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 
+#include "accessible/accessible.h"
 #include "support/numberbuttons.h"
 #include "support/scriptedsource.h"
 #include "support/sheetmodel.h"
@@ -83,19 +85,31 @@ private slots:
 
     void numberButtonsAreNamedCheckableChildren_data();
     void numberButtonsAreNamedCheckableChildren();
+    void numberButtonsShowWhatACheckBoxShows();
     void clickReportsCheckedState();
     void fillReportsEveryChange();
-    void pressActionClicks();
-    void gridDescribesItsMarks();
+    void toggleActionClicksOnce();
+    void gridIsNamedByItsMarks();
+    void gridIsFoundBetweenItsNumbers();
     void newsTellsWhatHappened();
     void otherControlsAreNamed();
+    void decorationHidesNoControl();
     void dieNameFollowsItsFace();
     void textsInEveryLanguage_data();
     void textsInEveryLanguage();
+    void noTextReadsPunctuationOut_data();
+    void noTextReadsPunctuationOut();
 
 private:
     TSpeedButton* Number(int grid, int number) const { return NumberButtons::Find(*FForm, grid, number); }
+    QAccessibleInterface* Grid(int grid) const
+    {
+        return QAccessible::queryAccessibleInterface(Number(grid, 1)->Panel());
+    }
+    // Runs a fill and waits for the die to land, when its news is told.
+    void Fill();
 
+    const TAccessibleFactory FFactory;
     std::unique_ptr<TForm1> FForm;
 };
 
@@ -153,12 +167,46 @@ void TestAccessibility::numberButtonsAreNamedCheckableChildren()
     QAccessibleInterface* panel = iface->parent();
     QVERIFY(panel);
     QCOMPARE(panel->object(), button->Panel());
-    QCOMPARE(panel->text(QAccessible::Name), QStringLiteral("Grid %1").arg(grid));
-    QCOMPARE(panel->childCount(), NumbersPerGrid);
+    QCOMPARE(panel->text(QAccessible::Name), QStringLiteral("Grid %1, none marked").arg(grid));
+    // The numbers, then the grid's caption.
+    QCOMPARE(panel->childCount(), NumbersPerGrid + 1);
     QCOMPARE(panel->child(number - 1)->object(), button);
     QCOMPARE(panel->indexOfChild(iface), number - 1);
     const QPoint centre = button->Panel()->mapToGlobal(button->BoundsRect().center());
     QCOMPARE(panel->childAt(centre.x(), centre.y()), iface);
+}
+
+void TestAccessibility::Fill()
+{
+    auto* dice = FForm->findChild<TRxDice*>(QStringLiteral("RxDice1"));
+    FForm->Button1Click();
+    QTRY_VERIFY2(!dice->Rolling(), "the die to land after the fill");
+}
+
+// A screen reader treats what looks like a Qt check box as one: the same
+// role, the same states in each state, and the same one action, so that
+// its ways of clicking one work on a number button as they do on Qt's.
+// Number buttons take no focus; the check box is asked not to either.
+void TestAccessibility::numberButtonsShowWhatACheckBoxShows()
+{
+    QWidget window;
+    auto* box = new QCheckBox(QStringLiteral("17"), &window);
+    box->setFocusPolicy(Qt::NoFocus);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QAccessibleInterface* qt = QAccessible::queryAccessibleInterface(box);
+    TSpeedButton* button = Number(3, 17);
+    QAccessibleInterface* ours = QAccessible::queryAccessibleInterface(button);
+
+    for (const bool marked : {false, true}) {
+        box->setChecked(marked);
+        if (button->Down() != marked)
+            NumberButtons::Click(button);
+        QCOMPARE(ours->role(), qt->role());
+        QCOMPARE(ours->state(), qt->state());
+        QVERIFY(ours->actionInterface() && qt->actionInterface());
+        QCOMPARE(ours->actionInterface()->actionNames(), qt->actionInterface()->actionNames());
+    }
 }
 
 void TestAccessibility::clickReportsCheckedState()
@@ -172,7 +220,7 @@ void TestAccessibility::clickReportsCheckedState()
     QVERIFY(!iface->state().checked);
     QCOMPARE(CheckedChanges(button), 2);
     QCOMPARE(int(Recorded.size()), 2);
-    QCOMPARE(EventsOf(button->Panel(), QAccessible::DescriptionChanged), 2);
+    QCOMPARE(EventsOf(button->Panel(), QAccessible::NameChanged), 2);
 }
 
 void TestAccessibility::fillReportsEveryChange()
@@ -195,37 +243,88 @@ void TestAccessibility::fillReportsEveryChange()
             QCOMPARE(CheckedChanges(button), selected != before ? 1 : 0);
         }
     QCOMPARE(checked, GridCount * PicksPerGrid);
-    // Each grid's description changes once for the whole fill.
+    // Each grid's name changes once for the whole fill.
     for (int g = 1; g <= GridCount; ++g)
-        QCOMPARE(EventsOf(Number(g, 1)->Panel(), QAccessible::DescriptionChanged), 1);
+        QCOMPARE(EventsOf(Number(g, 1)->Panel(), QAccessible::NameChanged), 1);
 }
 
-void TestAccessibility::pressActionClicks()
+// One action, which clicks the button once: marks, then unmarks.
+void TestAccessibility::toggleActionClicksOnce()
 {
     TSpeedButton* button = Number(GridCount, 33);
     QAccessibleActionInterface* action = QAccessible::queryAccessibleInterface(button)->actionInterface();
     QVERIFY(action);
-    QVERIFY(action->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    QCOMPARE(action->actionNames(), QStringList{QAccessibleActionInterface::toggleAction()});
+    for (const bool marked : {true, false}) {
+        action->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(FForm->Sheet().IsSelected(GridCount, 33), marked);
+        QCOMPARE(button->Down(), marked);
+    }
+    // What it does not offer, it does not do.
     action->doAction(QAccessibleActionInterface::pressAction());
-    QVERIFY(FForm->Sheet().IsSelected(GridCount, 33));
-    QVERIFY(button->Down());
+    QVERIFY(!FForm->Sheet().IsSelected(GridCount, 33));
 }
 
-void TestAccessibility::gridDescribesItsMarks()
+void TestAccessibility::gridIsNamedByItsMarks()
 {
-    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(Number(3, 1)->Panel());
-    QCOMPARE(grid->text(QAccessible::Description), QStringLiteral("none marked"));
+    QAccessibleInterface* grid = Grid(3);
+    QCOMPARE(grid->text(QAccessible::Name), QStringLiteral("Grid 3, none marked"));
     for (int n : {17, 5, 12})
         NumberButtons::Click(Number(3, n));
-    QCOMPARE(grid->text(QAccessible::Description), QStringLiteral("marked: 5, 12, 17"));
+    QCOMPARE(grid->text(QAccessible::Name), QStringLiteral("Grid 3, marked 5, 12, 17"));
     NumberButtons::Click(Number(3, 12));
-    QCOMPARE(grid->text(QAccessible::Description), QStringLiteral("marked: 5, 17"));
-    QCOMPARE(EventsOf(Number(3, 1)->Panel(), QAccessible::DescriptionChanged), 4);
+    QCOMPARE(grid->text(QAccessible::Name), QStringLiteral("Grid 3, marked 5, 17"));
+    QCOMPARE(EventsOf(Number(3, 1)->Panel(), QAccessible::NameChanged), 4);
+    // A refused pick changes nothing, nor is it told as a change.
+    for (int n : FullGridFrom(1))
+        NumberButtons::Click(Number(4, n));
+    const QString full = Grid(4)->text(QAccessible::Name);
+    const int changes = EventsOf(Number(4, 1)->Panel(), QAccessible::NameChanged);
+    NumberButtons::Click(Number(4, 2));
+    QCOMPARE(Grid(4)->text(QAccessible::Name), full);
+    QCOMPARE(EventsOf(Number(4, 1)->Panel(), QAccessible::NameChanged), changes);
 
-    FForm->Button1Click();
+    Fill();
     for (int g = 1; g <= GridCount; ++g)
-        QCOMPARE(QAccessible::queryAccessibleInterface(Number(g, 1)->Panel())->text(QAccessible::Description),
-            QStringLiteral("marked: ") + DrawnNumbers(g).join(QStringLiteral(", ")));
+        QCOMPARE(Grid(g)->text(QAccessible::Name),
+            QStringLiteral("Grid %1, marked %2").arg(g).arg(DrawnNumbers(g).join(QStringLiteral(", "))));
+}
+
+// Between the numbers and on its edge, what lies at a point is the grid's
+// caption, which says what the grid holds; on a number, the number.
+void TestAccessibility::gridIsFoundBetweenItsNumbers()
+{
+    for (int n : {5, 12})
+        NumberButtons::Click(Number(3, n));
+    TPanel* panel = Number(3, 1)->Panel();
+    QAccessibleInterface* grid = Grid(3);
+    QAccessibleInterface* caption = grid->child(grid->childCount() - 1);
+    QVERIFY(caption && caption->isValid());
+    QCOMPARE(caption->role(), QAccessible::StaticText);
+    QCOMPARE(caption->parent(), grid);
+    QCOMPARE(grid->indexOfChild(caption), NumbersPerGrid);
+    QCOMPARE(caption->rect(), QRect(panel->mapToGlobal(QPoint(0, 0)), panel->size()));
+    QVERIFY(caption->textInterface());
+    QCOMPARE(caption->textInterface()->text(0, caption->textInterface()->characterCount()),
+        QStringLiteral("Grid 3, marked 5, 12"));
+    // Read anew: no change of its own to be told of.
+    NumberButtons::Click(Number(3, 1));
+    QCOMPARE(caption->textInterface()->text(0, caption->textInterface()->characterCount()),
+        QStringLiteral("Grid 3, marked 1, 5, 12"));
+
+    // On the grid's edge, and past the last number where the last row is short.
+    std::vector<QPoint> empty{QPoint(0, panel->height() / 2), QPoint(panel->width() / 2, 1)};
+    if (NumbersPerGrid % Layout::NumbersPerRow != 0)
+        empty.push_back(Layout::NumberRect(NumbersPerGrid).topRight() + QPoint(2, 2));
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(FForm.get());
+    for (const QPoint& at : empty) {
+        QVERIFY(panel->rect().contains(at) && !panel->ButtonAt(at));
+        const QPoint global = panel->mapToGlobal(at);
+        QCOMPARE(window->childAt(global.x(), global.y()), grid);
+        QCOMPARE(grid->childAt(global.x(), global.y()), caption);
+    }
+    const QPoint number = panel->mapToGlobal(Layout::NumberRect(17).center());
+    QCOMPARE(grid->childAt(number.x(), number.y())->object(), Number(3, 17));
 }
 
 // The focus stays on Button1 while numbers are clicked, and screen readers
@@ -252,27 +351,26 @@ void TestAccessibility::newsTellsWhatHappened()
         click(Number(4, n));
     click(Number(4, 40));
     QCOMPARE(told->text(QAccessible::Name),
-        QStringLiteral("Grid 4 already holds %1 numbers; 40 is not marked.").arg(PicksPerGrid));
+        QStringLiteral("Grid 4 already holds %1 numbers, 40 is not marked.").arg(PicksPerGrid));
     const int toldSoFar = 2 + PicksPerGrid + 1;
     QCOMPARE(EventsOf(news, QAccessible::ObjectShow), toldSoFar);
 
+    // A fill is told once the die lands, with the face it landed on, after
+    // every change it made: the buttons', the grids' and the die's.
     InOrder.clear();
-    FForm->Button1Click();
-    QStringList grids;
-    for (int g = 1; g <= GridCount; ++g)
-        grids.append(QStringLiteral("grid %1: %2").arg(g).arg(DrawnNumbers(g).join(QStringLiteral(", "))));
-    QCOMPARE(told->text(QAccessible::Name), QStringLiteral("Drawn: %1.").arg(grids.join(u"; ")));
+    Fill();
+    auto* dice = FForm->findChild<TRxDice*>(QStringLiteral("RxDice1"));
+    QCOMPARE(told->text(QAccessible::Name),
+        QStringLiteral("Every grid filled with %1 random numbers, the die shows %2.")
+            .arg(PicksPerGrid)
+            .arg(dice->Value()));
     QCOMPARE(EventsOf(news, QAccessible::ObjectShow), toldSoFar + 1);
-    // A screen reader drops a notification with many events queued after
-    // it: the fill's appears after every button's change, and only the
-    // eight grids' descriptions follow it.
+    QVERIFY(!InOrder.empty());
+    QCOMPARE(InOrder.back(), (std::pair{static_cast<QObject*>(news), QAccessible::ObjectShow}));
     const auto shown
-        = std::find(InOrder.begin(), InOrder.end(), std::pair{static_cast<QObject*>(news), QAccessible::ObjectShow});
-    QVERIFY(shown != InOrder.end());
-    for (auto after = shown + 1; after != InOrder.end(); ++after)
-        QVERIFY2(after->second == QAccessible::DescriptionChanged,
-            qPrintable(QStringLiteral("%1 reported after the news").arg(after->first->objectName())));
-    QCOMPARE(int(InOrder.end() - shown - 1), GridCount);
+        = std::find(InOrder.begin(), InOrder.end(), std::pair{static_cast<QObject*>(dice), QAccessible::NameChanged});
+    QVERIFY2(shown != InOrder.end(), "the die's new face was reported");
+    QCOMPARE(int(InOrder.end() - shown), 3); // the die, the news named, the news shown
 
     QVERIFY2(!news->isVisible() && told->state().invisible, "the news showed on the screen");
     auto* button1 = FForm->findChild<QPushButton*>(QStringLiteral("Button1"));
@@ -304,6 +402,32 @@ void TestAccessibility::otherControlsAreNamed()
     }
 }
 
+// The bevel is drawn over the banner it frames; looking at any point of the
+// banner, a screen reader finds the banner. Nothing unnamed is listed.
+void TestAccessibility::decorationHidesNoControl()
+{
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(FForm.get());
+    auto* banner = FForm->findChild<QWidget*>(QStringLiteral("Image2"));
+    for (const QPoint& at : {QPoint(0, 0), QPoint(banner->width() / 2, banner->height() / 2),
+             QPoint(banner->width() - 1, banner->height() - 1)}) {
+        const QPoint global = banner->mapToGlobal(at);
+        QAccessibleInterface* found = window->childAt(global.x(), global.y());
+        QVERIFY(found);
+        QCOMPARE(found->object(), banner);
+    }
+    for (int i = 0; i < window->childCount(); ++i) {
+        QAccessibleInterface* control = window->child(i);
+        QVERIFY(control);
+        QCOMPARE(window->indexOfChild(control), i);
+        QCOMPARE(control->parent()->object(), FForm.get());
+        const bool named = !control->text(QAccessible::Name).isEmpty();
+        // The panel that holds the logo is named by the logo within it.
+        const bool holdsNamed = control->childCount() > 0;
+        QVERIFY2(named || holdsNamed || control->state().invisible,
+            qPrintable(control->object()->objectName() + QStringLiteral(" is listed and says nothing")));
+    }
+}
+
 void TestAccessibility::dieNameFollowsItsFace()
 {
     auto* dice = FForm->findChild<TRxDice*>(QStringLiteral("RxDice1"));
@@ -330,9 +454,8 @@ void TestAccessibility::textsInEveryLanguage_data()
         QTest::newRow(row("fill button described").constData())
             << language << "Button1" << description
             << file.Text("TForm1", "Fills every grid with %n random numbers", PicksPerGrid);
-        QTest::newRow(row("grid").constData()) << language << "Panel3" << name << file.Text("TForm1", "Grid %1").arg(3);
-        QTest::newRow(row("grid described").constData())
-            << language << "Panel3" << description << file.Text("TPanel", "none marked");
+        QTest::newRow(row("grid").constData())
+            << language << "Panel3" << name << file.Text("TForm1", "Grid %1, none marked").arg(3);
         QTest::newRow(row("number").constData()) << language << NumberButtons::Name(3, 17) << name
                                                  << file.Text("TSpeedButton", "Grid %1, number %2").arg(3).arg(17);
         QTest::newRow(row("die").constData())
@@ -342,8 +465,8 @@ void TestAccessibility::textsInEveryLanguage_data()
         QTest::newRow(row("banner described").constData())
             << language << "Image2" << description
             << file.Text("TForm1",
-                   "Varnikel v1.0, a program for filling in coupons; comments and suggestions: "
-                   "destek@varnikel.example");
+                   "Varnikel v1.0, a program for filling in coupons. Comments and suggestions to "
+                   "destek@varnikel.example.");
     }
 }
 
@@ -368,6 +491,23 @@ void TestAccessibility::textsInEveryLanguage()
         QCOMPARE(QAccessible::queryAccessibleInterface(object)->text(QAccessible::Text(kind)), expected);
         FForm.reset();
     }
+}
+
+// Screen readers say ':' and ';' aloud at their usual punctuation level:
+// no text of the program's has one, in any language.
+void TestAccessibility::noTextReadsPunctuationOut_data()
+{
+    QTest::addColumn<QString>("text");
+    for (const QString& language : TTranslationFile::Languages())
+        for (const QString& text : TTranslationFile(language).AllTexts())
+            QTest::newRow(qPrintable(language + u' ' + text)) << text;
+}
+
+void TestAccessibility::noTextReadsPunctuationOut()
+{
+    QFETCH(QString, text);
+    QVERIFY(!text.contains(u':'));
+    QVERIFY(!text.contains(u';'));
 }
 
 QTEST_MAIN(TestAccessibility)
