@@ -95,124 +95,92 @@ private:
     QPointer<TSpeedButton> FButton;
 };
 
-// What a grid holds, said in the words of its name, over the whole grid:
-// found between the numbers and on the grid's edge, where a screen reader
-// would otherwise find nothing, and a line of its own when the screen is
-// read line by line. Its words are its text rather than its name, which
-// screen readers keep from the last change they were told of: they read a
-// text anew each time.
-class TGridCaptionAccessible final : public QAccessibleInterface, public QAccessibleTextInterface {
+// A panel's caption, over the whole panel: for a grid, what it holds. A
+// label for the panel beside it in the window, found between the numbers
+// and on the grid's edge, where a screen reader would otherwise find
+// nothing, and a line of its own when the screen is read line by line. A
+// sibling, not a child: a screen reader entering a child says its parent
+// first, and would say the same words twice.
+class TPanelCaptionAccessible final : public QAccessibleInterface {
 public:
-    explicit TGridCaptionAccessible(TPanel* panel) : FPanel(panel) {}
+    explicit TPanelCaptionAccessible(TPanelCaption* caption) : FCaption(caption) {}
 
-    bool isValid() const override { return !FPanel.isNull(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return WindowOf(FPanel); }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(FPanel); }
+    bool isValid() const override { return !FCaption.isNull(); }
+    QObject* object() const override { return FCaption; }
+    QWindow* window() const override { return FCaption ? WindowOf(FCaption->Panel()) : nullptr; }
+    QAccessibleInterface* parent() const override
+    {
+        return FCaption ? QAccessible::queryAccessibleInterface(FCaption->Panel()->window()) : nullptr;
+    }
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override
+    {
+        if (!FCaption || !(match & QAccessible::Labelled))
+            return {};
+        return {{QAccessible::queryAccessibleInterface(FCaption->Panel()), QAccessible::Labelled}};
+    }
     QAccessibleInterface* child(int) const override { return nullptr; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QString text(QAccessible::Text) const override { return {}; }
+    QString text(QAccessible::Text kind) const override
+    {
+        return FCaption && kind == QAccessible::Name ? FCaption->Text() : QString();
+    }
     void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override { return GlobalRect(FPanel); }
+    QRect rect() const override { return FCaption ? GlobalRect(FCaption->Panel()) : QRect(); }
     QAccessible::Role role() const override { return QAccessible::StaticText; }
     QAccessible::State state() const override
     {
         QAccessible::State state;
         state.readOnly = true;
-        state.invisible = !FPanel || !FPanel->isVisible();
+        state.invisible = !FCaption || !FCaption->Panel()->isVisible();
         return state;
-    }
-    void* interface_cast(QAccessible::InterfaceType type) override
-    {
-        return type == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface*>(this) : nullptr;
-    }
-
-    // The text, read only, all of it at the grid's place.
-    QString text(int start, int end) const override { return Words().mid(start, end - start); }
-    int characterCount() const override { return int(Words().size()); }
-    QRect characterRect(int) const override { return rect(); }
-    int offsetAtPoint(const QPoint&) const override { return 0; }
-    void selection(int, int* start, int* end) const override { *start = *end = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int offset, int* start, int* end) const override
-    {
-        *start = *end = offset;
-        return {};
     }
 
 private:
-    QString Words() const { return FPanel ? FPanel->accessibleName() : QString(); }
-
-    QPointer<TPanel> FPanel;
+    QPointer<TPanelCaption> FCaption;
 };
 
-// A panel's children are its child widgets, then its windowless buttons,
-// then, for a grid, its caption, which lies under them all.
+// A panel's children are its child widgets, then its windowless buttons. A
+// grid is labelled by its caption.
 class TPanelAccessible final : public QAccessibleWidget {
 public:
     explicit TPanelAccessible(TPanel* panel) : QAccessibleWidget(panel, QAccessible::Grouping) {}
-    ~TPanelAccessible() override
-    {
-        if (FCaptionId)
-            QAccessible::deleteAccessibleInterface(FCaptionId);
-    }
 
-    int childCount() const override { return Widgets() + int(Panel()->Buttons().size()) + (Caption() ? 1 : 0); }
+    int childCount() const override { return QAccessibleWidget::childCount() + int(Panel()->Buttons().size()); }
     QAccessibleInterface* child(int index) const override
     {
-        const auto& buttons = Panel()->Buttons();
-        if (index < Widgets())
+        const int widgets = QAccessibleWidget::childCount();
+        if (index < widgets)
             return QAccessibleWidget::child(index);
-        if (const auto at = std::size_t(index - Widgets()); at < buttons.size())
-            return QAccessible::queryAccessibleInterface(buttons[at]);
-        return index == childCount() - 1 ? Caption() : nullptr;
+        const auto& buttons = Panel()->Buttons();
+        const auto at = std::size_t(index - widgets);
+        return at < buttons.size() ? QAccessible::queryAccessibleInterface(buttons[at]) : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override
     {
-        if (!child)
-            return -1;
-        if (child == Caption())
-            return childCount() - 1;
         const auto& buttons = Panel()->Buttons();
         for (std::size_t i = 0; i < buttons.size(); ++i)
-            if (child->object() == buttons[i])
-                return Widgets() + int(i);
+            if (child && child->object() == buttons[i])
+                return QAccessibleWidget::childCount() + int(i);
         return QAccessibleWidget::indexOfChild(child);
     }
     QAccessibleInterface* childAt(int x, int y) const override
     {
-        const QPoint point = Panel()->mapFromGlobal(QPoint(x, y));
-        if (TSpeedButton* button = Panel()->ButtonAt(point))
+        if (TSpeedButton* button = Panel()->ButtonAt(Panel()->mapFromGlobal(QPoint(x, y))))
             return QAccessible::queryAccessibleInterface(button);
-        if (QAccessibleInterface* widget = QAccessibleWidget::childAt(x, y))
-            return widget;
-        QAccessibleInterface* caption = Caption();
-        return caption && Panel()->rect().contains(point) ? caption : nullptr;
+        return QAccessibleWidget::childAt(x, y);
+    }
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override
+    {
+        auto relations = QAccessibleWidget::relations(match);
+        if ((match & QAccessible::Label) && !Panel()->Caption()->Text().isEmpty())
+            relations.append({QAccessible::queryAccessibleInterface(Panel()->Caption()), QAccessible::Label});
+        return relations;
     }
 
 private:
     TPanel* Panel() const { return static_cast<TPanel*>(widget()); }
-    // How many of the children are widgets: they come first.
-    int Widgets() const { return QAccessibleWidget::childCount(); }
-    // A grid's caption, made when first asked for; other panels have none.
-    QAccessibleInterface* Caption() const
-    {
-        if (Panel()->Buttons().empty())
-            return nullptr;
-        if (!FCaptionId)
-            FCaptionId = QAccessible::registerAccessibleInterface(new TGridCaptionAccessible(Panel()));
-        return QAccessible::accessibleInterface(FCaptionId);
-    }
-
-    mutable QAccessible::Id FCaptionId = 0;
 };
 
 // The die, a picture whose name says the face it shows.
@@ -240,30 +208,37 @@ public:
     }
 };
 
-// A window, which the bridge shows as a frame named by its caption. Its
-// bevels are drawn over what they frame; a screen reader looking for what
-// lies at a point would find the bevel and stop there, so they are left out.
+// A window, which the bridge shows as a frame named by its caption: its
+// controls, then its panels' captions that say something. Its bevels are
+// drawn over what they frame; a screen reader looking for what lies at a
+// point would find the bevel and stop there, so they are left out.
 class TFormAccessible final : public QAccessibleWidget {
 public:
     explicit TFormAccessible(TForm1* form) : QAccessibleWidget(form, QAccessible::Window) {}
 
-    int childCount() const override { return int(Controls().size()); }
+    int childCount() const override { return int(Children().size()); }
     QAccessibleInterface* child(int index) const override
     {
-        const QList<QWidget*> controls = Controls();
-        return index >= 0 && index < controls.size() ? QAccessible::queryAccessibleInterface(controls[index]) : nullptr;
+        const QList<QObject*> children = Children();
+        return index >= 0 && index < children.size() ? QAccessible::queryAccessibleInterface(children[index]) : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override
     {
-        return child ? int(Controls().indexOf(child->object())) : -1;
+        return child ? int(Children().indexOf(child->object())) : -1;
     }
+    // What lies on top; on a panel with a caption, away from its buttons,
+    // the caption.
     QAccessibleInterface* childAt(int x, int y) const override
     {
         const QList<QWidget*> controls = Controls();
-        // The last made lies on top.
-        for (auto control = controls.rbegin(); control != controls.rend(); ++control)
-            if ((*control)->isVisible() && GlobalRect(*control).contains(x, y))
-                return QAccessible::queryAccessibleInterface(*control);
+        for (auto control = controls.rbegin(); control != controls.rend(); ++control) {
+            if (!(*control)->isVisible() || !GlobalRect(*control).contains(x, y))
+                continue;
+            auto* panel = qobject_cast<TPanel*>(*control);
+            if (panel && !panel->Caption()->Text().isEmpty() && !panel->ButtonAt(panel->mapFromGlobal(QPoint(x, y))))
+                return QAccessible::queryAccessibleInterface(panel->Caption());
+            return QAccessible::queryAccessibleInterface(*control);
+        }
         return nullptr;
     }
 
@@ -276,6 +251,15 @@ private:
                 controls.append(control);
         return controls;
     }
+    QList<QObject*> Children() const
+    {
+        const QList<QWidget*> controls = Controls();
+        QList<QObject*> children(controls.cbegin(), controls.cend());
+        for (QWidget* control : controls)
+            if (auto* panel = qobject_cast<TPanel*>(control); panel && !panel->Caption()->Text().isEmpty())
+                children.append(panel->Caption());
+        return children;
+    }
 };
 
 QAccessibleInterface* Factory(const QString& className, QObject* object)
@@ -284,6 +268,8 @@ QAccessibleInterface* Factory(const QString& className, QObject* object)
         return new TSpeedButtonAccessible(static_cast<TSpeedButton*>(object));
     if (className == QLatin1String("TPanel"))
         return new TPanelAccessible(static_cast<TPanel*>(object));
+    if (className == QLatin1String("TPanelCaption"))
+        return new TPanelCaptionAccessible(static_cast<TPanelCaption*>(object));
     if (className == QLatin1String("TImage"))
         return new QAccessibleWidget(static_cast<TImage*>(object), QAccessible::Graphic);
     if (className == QLatin1String("TRxDice"))

@@ -6,8 +6,9 @@
 // buttons become accessible children of their grid, each a check box named
 // after its grid and number, reporting its state and toggled by its one
 // action, as Qt's own check boxes are; a grid is named by the numbers it
-// holds marked, and ends in a caption of that name covering the whole
-// grid, so that a screen reader finds the grid between its numbers too;
+// holds marked, and labelled by its caption, which says the same and lies
+// over the whole grid, so that a screen reader finds the grid between its
+// numbers;
 // the die and the pictures are images, the die named after its face; the
 // news is a notification named by what it tells.
 // Qt keeps whatever interface it made first for an object: make one before

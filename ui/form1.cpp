@@ -220,9 +220,8 @@ void TForm1::ShowMarks(TPanel* panel)
         if (FSheet.IsSelected(grid, n))
             marked.append(QString::number(n));
     // Said by screen readers, which read ':' and ';' out: commas only.
-    panel->setAccessibleName(marked.isEmpty()
-            ? tr("Grid %1, none marked").arg(grid)
-            : tr("Grid %1, marked %2").arg(grid).arg(marked.join(QStringLiteral(", "))));
+    panel->SetCaption(marked.isEmpty() ? tr("Grid %1, none marked").arg(grid)
+                                       : tr("Grid %1, marked %2").arg(grid).arg(marked.join(QStringLiteral(", "))));
 }
 
 void TForm1::SpeedButton1Click()

@@ -65,8 +65,8 @@ private:
     static void ShowLook(TSpeedButton* button, bool selected);
     // The look of the sheet's state for the button's grid and number.
     void ShowState(TSpeedButton* button);
-    // Names the grid by the numbers it holds marked, in order, for screen
-    // readers.
+    // Captions the grid with the numbers it holds marked, in order, for
+    // screen readers.
     void ShowMarks(TPanel* panel);
 
     TCouponSheet FSheet;

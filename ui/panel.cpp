@@ -1,5 +1,6 @@
 #include "ui/panel.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -8,9 +9,35 @@
 #include "ui/frame3d.h"
 #include "ui/speedbutton.h"
 
-TPanel::TPanel(QWidget* parent) : QWidget(parent)
+TPanelCaption::TPanelCaption(TPanel* panel) : QObject(panel)
+{
+}
+
+TPanel* TPanelCaption::Panel() const
+{
+    return static_cast<TPanel*>(parent());
+}
+
+void TPanelCaption::SetText(const QString& text)
+{
+    if (text == FText)
+        return;
+    FText = text;
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+TPanel::TPanel(QWidget* parent) : QWidget(parent), FCaption(new TPanelCaption(this))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TPanel::SetCaption(const QString& text)
+{
+    FCaption->SetText(text);
+    setAccessibleName(text);
 }
 
 TPanel::~TPanel()

@@ -1,9 +1,29 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 #include <vector>
 
 #include "ui/speedbutton.h"
+
+class TPanel;
+
+// A panel's caption, which the window's panels never draw: what a grid
+// holds, in words, for screen readers. It has no window of its own and
+// covers the whole panel, as the classic caption sat on it.
+class TPanelCaption : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TPanelCaption(TPanel* panel);
+
+    [[nodiscard]] TPanel* Panel() const;
+    [[nodiscard]] const QString& Text() const { return FText; }
+    void SetText(const QString& text);
+
+private:
+    QString FText;
+};
 
 // A panel with a raised outer and a lowered inner bevel, each two pixels
 // wide. It also hosts windowless speed buttons: it paints them, finds the
@@ -31,6 +51,11 @@ public:
     // What its buttons keep of their font between paints.
     [[nodiscard]] TCaptionMemo& CaptionMemo() const { return FCaptionMemo; }
 
+    // The caption, never drawn; the panel is named by it too, as a group is
+    // by its title.
+    [[nodiscard]] TPanelCaption* Caption() const { return FCaption; }
+    void SetCaption(const QString& text);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -50,4 +75,5 @@ private:
     std::vector<TSpeedButton*> FButtons;
     TSpeedButton* FPressed = nullptr; // the button the mouse went down on
     mutable TCaptionMemo FCaptionMemo;
+    TPanelCaption* FCaption; // a child object, owned by the panel
 };

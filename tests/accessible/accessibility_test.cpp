@@ -168,8 +168,7 @@ void TestAccessibility::numberButtonsAreNamedCheckableChildren()
     QVERIFY(panel);
     QCOMPARE(panel->object(), button->Panel());
     QCOMPARE(panel->text(QAccessible::Name), QStringLiteral("Grid %1, none marked").arg(grid));
-    // The numbers, then the grid's caption.
-    QCOMPARE(panel->childCount(), NumbersPerGrid + 1);
+    QCOMPARE(panel->childCount(), NumbersPerGrid);
     QCOMPARE(panel->child(number - 1)->object(), button);
     QCOMPARE(panel->indexOfChild(iface), number - 1);
     const QPoint centre = button->Panel()->mapToGlobal(button->BoundsRect().center());
@@ -290,41 +289,51 @@ void TestAccessibility::gridIsNamedByItsMarks()
             QStringLiteral("Grid %1, marked %2").arg(g).arg(DrawnNumbers(g).join(QStringLiteral(", "))));
 }
 
-// Between the numbers and on its edge, what lies at a point is the grid's
-// caption, which says what the grid holds; on a number, the number.
+// Away from the numbers, what lies at a point of a grid is the grid's
+// caption, a label for the grid beside it that says what the grid holds;
+// on a number, the grid and then the number.
 void TestAccessibility::gridIsFoundBetweenItsNumbers()
 {
     for (int n : {5, 12})
         NumberButtons::Click(Number(3, n));
     TPanel* panel = Number(3, 1)->Panel();
     QAccessibleInterface* grid = Grid(3);
-    QAccessibleInterface* caption = grid->child(grid->childCount() - 1);
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(FForm.get());
+    const auto labels = grid->relations(QAccessible::Label);
+    QCOMPARE(labels.size(), 1);
+    QAccessibleInterface* caption = labels.front().first;
     QVERIFY(caption && caption->isValid());
     QCOMPARE(caption->role(), QAccessible::StaticText);
-    QCOMPARE(caption->parent(), grid);
-    QCOMPARE(grid->indexOfChild(caption), NumbersPerGrid);
+    QCOMPARE(caption->parent(), window);
+    QCOMPARE(window->child(window->indexOfChild(caption)), caption);
+    const auto labelled = caption->relations(QAccessible::Labelled);
+    QCOMPARE(labelled.size(), 1);
+    QCOMPARE(labelled.front().first, grid);
     QCOMPARE(caption->rect(), QRect(panel->mapToGlobal(QPoint(0, 0)), panel->size()));
-    QVERIFY(caption->textInterface());
-    QCOMPARE(caption->textInterface()->text(0, caption->textInterface()->characterCount()),
-        QStringLiteral("Grid 3, marked 5, 12"));
-    // Read anew: no change of its own to be told of.
+    QCOMPARE(caption->text(QAccessible::Name), QStringLiteral("Grid 3, marked 5, 12"));
+    // A change of its words is told, once.
+    const int before = EventsOf(panel->Caption(), QAccessible::NameChanged);
     NumberButtons::Click(Number(3, 1));
-    QCOMPARE(caption->textInterface()->text(0, caption->textInterface()->characterCount()),
-        QStringLiteral("Grid 3, marked 1, 5, 12"));
+    QCOMPARE(caption->text(QAccessible::Name), QStringLiteral("Grid 3, marked 1, 5, 12"));
+    QCOMPARE(EventsOf(panel->Caption(), QAccessible::NameChanged), before + 1);
 
     // On the grid's edge, and past the last number where the last row is short.
     std::vector<QPoint> empty{QPoint(0, panel->height() / 2), QPoint(panel->width() / 2, 1)};
     if (NumbersPerGrid % Layout::NumbersPerRow != 0)
         empty.push_back(Layout::NumberRect(NumbersPerGrid).topRight() + QPoint(2, 2));
-    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(FForm.get());
     for (const QPoint& at : empty) {
         QVERIFY(panel->rect().contains(at) && !panel->ButtonAt(at));
         const QPoint global = panel->mapToGlobal(at);
-        QCOMPARE(window->childAt(global.x(), global.y()), grid);
-        QCOMPARE(grid->childAt(global.x(), global.y()), caption);
+        QCOMPARE(window->childAt(global.x(), global.y()), caption);
     }
     const QPoint number = panel->mapToGlobal(Layout::NumberRect(17).center());
+    QCOMPARE(window->childAt(number.x(), number.y()), grid);
     QCOMPARE(grid->childAt(number.x(), number.y())->object(), Number(3, 17));
+    // One caption for each grid, each after the controls.
+    int captions = 0;
+    for (int i = 0; i < window->childCount(); ++i)
+        captions += window->child(i)->role() == QAccessible::StaticText ? 1 : 0;
+    QCOMPARE(captions, GridCount);
 }
 
 // The focus stays on Button1 while numbers are clicked, and screen readers
@@ -419,7 +428,7 @@ void TestAccessibility::decorationHidesNoControl()
         QAccessibleInterface* control = window->child(i);
         QVERIFY(control);
         QCOMPARE(window->indexOfChild(control), i);
-        QCOMPARE(control->parent()->object(), FForm.get());
+        QCOMPARE(control->parent(), window);
         const bool named = !control->text(QAccessible::Name).isEmpty();
         // The panel that holds the logo is named by the logo within it.
         const bool holdsNamed = control->childCount() > 0;

@@ -274,7 +274,7 @@ if frame.get_name() != TITLE:
     fail(f"the frame is named '{frame.get_name()}', not '{TITLE}'")
 
 # The controls by role.
-grids, images, buttons = {}, [], []
+grids, images, buttons, labels = {}, [], [], []
 for child in children(frame):
     role = child.get_role()
     name = child.get_name()
@@ -290,24 +290,33 @@ for child in children(frame):
             fail(f"a panel is named '{name}'")
         else:
             images.extend(c for c in children(child) if c.get_role() == Atspi.Role.IMAGE)
+    elif role == Atspi.Role.LABEL:
+        labels.append(child)
     elif role != Atspi.Role.NOTIFICATION:
         fail(f"the frame lists a {child.get_role_name()} named '{name}'")
 if sorted(grids) != list(range(1, GRIDS + 1)):
     fail(f"expected {GRIDS} grids named as holding none, found {sorted(grids)}")
 
-# Every number: a check box with its name, unchecked, never focusable; then
-# the grid's caption, saying what the grid's name says, over the whole grid.
+def related(node, relation):
+    found = [r for r in node.get_relation_set() if r.get_relation_type() == relation]
+    return [r.get_target(i) for r in found for i in range(r.get_n_targets())]
+
+
+# Every number: a check box with its name, unchecked, never focusable; each
+# grid labelled by a caption beside it, saying what the grid's name says,
+# over the whole grid.
 numbers, captions = {}, {}
 for g, grid in grids.items():
+    by = related(grid, Atspi.RelationType.LABELLED_BY)
+    if len(by) != 1 or by[0] not in labels or related(by[0], Atspi.RelationType.LABEL_FOR) != [grid]:
+        fail(f"grid {g} is labelled by {[b.get_role_name() for b in by]}")
+    captions[g] = by[0]
+    if captions[g].get_name() != grid.get_name() or extents(captions[g]) != extents(grid):
+        fail(f"grid {g}'s caption says '{captions[g].get_name()}' at {extents(captions[g])}")
     kids = children(grid)
-    if len(kids) != NUMBERS + 1:
-        fail(f"grid {g} has {len(kids)} children, not {NUMBERS} numbers and a caption")
-    captions[g] = kids[-1]
-    if captions[g].get_role() != Atspi.Role.LABEL or text_of(captions[g]) != grid.get_name():
-        fail(f"grid {g} ends in a {captions[g].get_role_name()} saying '{text_of(captions[g])}'")
-    if extents(captions[g]) != extents(grid):
-        fail(f"grid {g}'s caption does not cover the grid")
-    for k, box in enumerate(kids[:-1], start=1):
+    if len(kids) != NUMBERS:
+        fail(f"grid {g} has {len(kids)} children, not {NUMBERS}")
+    for k, box in enumerate(kids, start=1):
         expected = TEXTS["number"].format(g, k)
         if box.get_role() != Atspi.Role.CHECK_BOX:
             fail(f"'{box.get_name()}' is a {box.get_role_name()}, not a check box")
@@ -398,8 +407,7 @@ toggle(box)
 wait_for("grid 3 number 17 to be checked", lambda: checked(box))
 wait_for("the state-changed event of grid 3 number 17", lambda: (box.get_name(), True) in changes)
 wait_for("grid 3 to be named by its mark", lambda: grids[3].get_name() == TEXTS["grid marked"].format(3, "17"))
-if text_of(captions[3]) != grids[3].get_name():
-    fail(f"grid 3's caption says '{text_of(captions[3])}'")
+wait_for("grid 3's caption to say what grid 3 holds", lambda: captions[3].get_name() == grids[3].get_name())
 wait_for("number 17 of grid 3 to show red on the screen", lambda: red_cells() == {(3, 17)})
 wait_for(f"a notification '{told_toggle(3, 17, True)}'", lambda: told_of(told_toggle(3, 17, True)))
 if rastgele[0].get_description() != TEXTS["fills"]:
@@ -441,9 +449,8 @@ def filled():
 marks = wait_for(f"{PICKS} checked numbers in every grid after Rastgele", filled)
 for g, marked in marks.items():
     expected = TEXTS["grid marked"].format(g, ", ".join(map(str, marked)))
-    wait_for(f"grid {g} to be named '{expected}'", lambda g=g, e=expected: grids[g].get_name() == e)
-    if text_of(captions[g]) != expected:
-        fail(f"grid {g}'s caption says '{text_of(captions[g])}'")
+    wait_for(f"grid {g} and its caption to say '{expected}'",
+             lambda g=g, e=expected: grids[g].get_name() == e and captions[g].get_name() == e)
 filled_news = wait_for("a notification that every grid was filled", lambda: [
     name for name, visible in told if TEXTS["told filled"].match(name)])
 wait_for("the die to show a new face", lambda: die.get_name() != face_before and TEXTS["die"].match(die.get_name()))
@@ -463,7 +470,7 @@ for g in (1, GRIDS):
     box = extents(grids[g])
     for x, y in ((box.x + 1, box.y + box.height // 2), (box.x + box.width // 2, box.y + 1)):
         found = orca_at_point(frame, x, y)
-        if found is None or text_of(found) != grids[g].get_name():
+        if found is None or found.get_name() != grids[g].get_name() or found.get_role() != Atspi.Role.LABEL:
             fail(f"mouse review at ({x}, {y}) on grid {g}'s edge finds "
                  f"{found.get_role_name() if found else 'nothing'}, not what the grid holds")
         deepest = frame
@@ -472,7 +479,7 @@ for g in (1, GRIDS):
             if below is None:
                 break
             deepest = below
-        if text_of(deepest) != grids[g].get_name():
+        if deepest.get_name() != grids[g].get_name() or deepest.get_role() != Atspi.Role.LABEL:
             fail(f"Qt finds a {deepest.get_role_name()} at ({x}, {y}) on grid {g}'s edge")
 
 # No text of the program's says ':' or ';', which screen readers read out.
