@@ -11,7 +11,7 @@ endif
 CONFIGURE = cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 
 .PHONY: all build build-sanitized run test test-sanitized lint bench soak package fresh-check \
-	deps-run deps-test deps-bench clean
+	windows package-windows test-windows deps-run deps-test deps-bench clean
 
 all: build
 
@@ -76,5 +76,27 @@ soak: $(if $(SANITIZED),build-sanitized,build)
 fresh-check:
 	@scripts/fresh-check
 
+# Windows: varnikel.exe for 64-bit Windows 10 and later, cross-built with
+# MinGW-w64 against a static Qt made once from Debian's own source and kept
+# in ~/.cache/varnikel (scripts/windows-qt); its installer; and its suite
+# under Wine. None of the Linux commands needs any of it.
+WINDOWS_DIR ?= build-windows
+export WINDOWS_DIR
+windows:
+	@scripts/windows-build varnikel
+
+package-windows:
+	@scripts/windows-build varnikel
+	cd $(WINDOWS_DIR) && cpack -G NSIS -B package
+
+# The Windows suite: the logic's tests and the window's Qt tests as .exe
+# files, the program end to end and its installer, each case in a fresh
+# Wine prefix on an X server of its own. The screenshots are read with the
+# Linux build's xshot.
+test-windows: build
+	@BUILD_TESTING=ON scripts/windows-build all
+	cd $(WINDOWS_DIR) && cpack -G NSIS -B package
+	ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(WINDOWS_DIR)

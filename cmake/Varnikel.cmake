@@ -28,9 +28,13 @@ function(varnikel_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic
     $<$<BOOL:${VARNIKEL_WERROR}>:-Werror>)
   # Debian's hardening: checked buffer functions where the optimiser can see
-  # them, and every relocation resolved and made read-only at start.
-  target_compile_definitions(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
-  target_link_options(${target} PRIVATE LINKER:-z,relro,-z,now)
+  # them, and every relocation resolved and made read-only at start. (A
+  # Windows executable has neither: its loader keeps to the image's own
+  # protections, and MinGW's checked functions would need a DLL of their own.)
+  if(NOT WIN32)
+    target_compile_definitions(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+    target_link_options(${target} PRIVATE LINKER:-z,relro,-z,now)
+  endif()
   varnikel_reproducible(${target})
   if(VARNIKEL_SANITIZE)
     target_compile_options(${target} PRIVATE ${varnikel_sanitizers})
@@ -73,6 +77,10 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${VARNIKEL_DIRECTORY_PERMISSIONS
 # What every test runs with. Under the sanitizers any report fails the test;
 # the suppressions name third-party libraries only (see the file).
 set(VARNIKEL_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_ENABLE_HIGHDPI_SCALING=0")
+# Qt's offscreen platform on Windows reads its faces from a folder.
+if(WIN32)
+  list(APPEND VARNIKEL_TEST_ENVIRONMENT "QT_QPA_FONTDIR=C:\\windows\\Fonts")
+endif()
 if(VARNIKEL_SANITIZE)
   list(APPEND VARNIKEL_TEST_ENVIRONMENT
     "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=1"
@@ -127,22 +135,35 @@ function(varnikel_add_test)
   if(ARG_QT)
     set_target_properties(${ARG_NAME} PROPERTIES AUTOMOC ON)
     target_link_libraries(${ARG_NAME} PRIVATE Qt6::Test)
+    # A static Qt links only the default platform plugin by itself.
+    if(WIN32)
+      qt_import_plugins(${ARG_NAME} INCLUDE Qt6::QOffscreenIntegrationPlugin)
+    endif()
   endif()
   if(ARG_GTEST)
     target_link_libraries(${ARG_NAME} PRIVATE GTest::gtest_main)
     # The tests are found when CTest runs; their settings are given there,
     # once they are known, by a script CTest reads after finding them
     # (gtest_discover_tests' own PROPERTIES cannot carry a list).
-    gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST TEST_LIST ${ARG_NAME}_tests)
+    # Listing the tests starts the program, under Wine in a prefix of its own
+    # when cross-built: seconds, not the default five.
+    gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 300 TEST_LIST ${ARG_NAME}_tests)
     set(settings ${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}_settings.cmake)
     file(WRITE ${settings} "set_tests_properties(\${${ARG_NAME}_tests} PROPERTIES "
       "ENVIRONMENT [==[${VARNIKEL_TEST_ENVIRONMENT}]==] LABELS [==[${ARG_LABELS}]==])\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${settings})
+  elseif(WIN32 AND ARG_QT)
+    # Under Wine, Qt Test's report reaches no console; it goes to a file,
+    # shown once the test has run.
+    set(log ${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}.txt)
+    add_test(NAME ${ARG_NAME}
+      COMMAND ${PROJECT_SOURCE_DIR}/tests/windows/wine-run --show ${log} $<TARGET_FILE:${ARG_NAME}> -o ${log},txt)
+    varnikel_register_test(${ARG_NAME} LABELS ${ARG_LABELS})
   else()
     add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME})
     varnikel_register_test(${ARG_NAME} LABELS ${ARG_LABELS})
   endif()
-  if(ARG_EACH_ALONE)
+  if(ARG_EACH_ALONE AND NOT WIN32)
     add_test(NAME ${ARG_NAME}_each_alone
       COMMAND ${PROJECT_SOURCE_DIR}/tests/each-alone.sh $<TARGET_FILE:${ARG_NAME}>)
     varnikel_register_test(${ARG_NAME}_each_alone LABELS ${ARG_LABELS})

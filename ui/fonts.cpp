@@ -26,14 +26,18 @@ QFont Font(const QStringList& families, int pixelHeight)
 
 } // namespace
 
+// The design's faces first; then, on Windows, the faces that replace them
+// there (and Tahoma, which Wine has), elsewhere the metric-compatible ones.
 QFont SansSerifFont(int pixelHeight)
 {
-    return Font({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")},
+    return Font({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Tahoma"),
+                    QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")},
         pixelHeight);
 }
 
 QFont SerifFont(int pixelHeight)
 {
-    return Font(
-        {QStringLiteral("MS Serif"), QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")}, pixelHeight);
+    return Font({QStringLiteral("MS Serif"), QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
+                    QStringLiteral("DejaVu Serif")},
+        pixelHeight);
 }

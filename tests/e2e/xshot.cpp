@@ -15,7 +15,8 @@
 //   xshot layout                      the window's shape as "name value" lines:
 //                                     width, height, grids, numbers, picks, and
 //                                     bare, a point "x y" of the window's own
-//                                     background, which only a painted frame shows
+//                                     background, which only a painted frame shows,
+//                                     and die, the die's "x y width height"
 // Positions come from the window's own layout.
 // Status 2 on a wrong call, 1 when a picture cannot be read or written.
 
@@ -98,8 +99,10 @@ int PrintLayout()
 {
     // Between the die and the fill button nothing but the window itself paints.
     const QPoint bare((Layout::RxDice1Rect.right() + Layout::Button1Rect.left()) / 2, Layout::Button1Rect.center().y());
-    std::printf("width %d\nheight %d\ngrids %d\nnumbers %d\npicks %d\nbare %d %d\n", Layout::ClientSize.width(),
-        Layout::ClientSize.height(), GridCount, NumbersPerGrid, PicksPerGrid, bare.x(), bare.y());
+    const QRect die = Layout::RxDice1Rect;
+    std::printf("width %d\nheight %d\ngrids %d\nnumbers %d\npicks %d\nbare %d %d\ndie %d %d %d %d\n",
+        Layout::ClientSize.width(), Layout::ClientSize.height(), GridCount, NumbersPerGrid, PicksPerGrid, bare.x(),
+        bare.y(), die.x(), die.y(), die.width(), die.height());
     return 0;
 }
 

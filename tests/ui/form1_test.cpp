@@ -1,6 +1,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPushButton>
@@ -280,6 +281,12 @@ void TestForm1::captionNumber()
 // share of the width.
 void TestForm1::captionsFitTheirButtons()
 {
+#ifdef Q_OS_WIN
+    // There Qt's offscreen platform draws text with FreeType, not as
+    // Windows does; windows_captions_fit runs this on Windows' own platform.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        QSKIP("text is drawn as Windows draws it on the windows platform only");
+#endif
     TPanel blankPanel;
     blankPanel.setPalette(FForm->palette());
     blankPanel.resize(30, 30);

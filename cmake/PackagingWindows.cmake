@@ -1,0 +1,47 @@
+# `make package-windows`: a Windows installer made by CPack with NSIS
+# (Debian's makensis), 64-bit like the program: it installs to Program
+# Files, adds a Start-menu entry with the program's icon and an entry in
+# the list of installed programs, takes /S for a silent install, and its
+# uninstaller takes away everything it put there.
+set(CPACK_GENERATOR NSIS)
+set(CPACK_PACKAGE_NAME Varnikel)
+set(CPACK_PACKAGE_VENDOR Varnikel)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(VARNIKEL_WINDOWS_SETUP varnikel-${PROJECT_VERSION}-win64-setup.exe)
+string(REGEX REPLACE "[.]exe$" "" CPACK_PACKAGE_FILE_NAME ${VARNIKEL_WINDOWS_SETUP})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "fills in six-from-forty-nine lottery coupons")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY Varnikel)
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Varnikel)
+set(CPACK_PACKAGE_EXECUTABLES varnikel Varnikel)
+# The program sits in the install folder itself, not in a bin folder.
+set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+# An installer that runs as a 64-bit program, so that it writes the 64-bit
+# view of the registry, where Windows lists 64-bit programs.
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+set(CPACK_NSIS_DISPLAY_NAME Varnikel)
+set(CPACK_NSIS_PACKAGE_NAME Varnikel)
+set(CPACK_NSIS_INSTALLED_ICON_NAME varnikel.exe)
+set(CPACK_NSIS_MUI_ICON ${VARNIKEL_WINDOWS_ICON})
+set(CPACK_NSIS_MUI_UNIICON ${VARNIKEL_WINDOWS_ICON})
+set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
+# The installer notes its settings under a key of the vendor's, which is
+# this program's alone: it goes whole (CPack's own uninstaller would leave
+# it behind, empty).
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "DeleteRegKey SHCTX \\\"Software\\\\Varnikel\\\"")
+
+# What is linked into varnikel.exe, under whose terms, and where the source
+# is: installed beside the program, as NOTICES.txt and licences/.
+file(READ ${VARNIKEL_WINDOWS_QT}/debian-source-version qt_source_version)
+string(STRIP "${qt_source_version}" qt_source_version)
+configure_file(${PROJECT_SOURCE_DIR}/resources/windows/NOTICES.txt.in NOTICES.txt @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/NOTICES.txt DESTINATION .)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION licences RENAME GPL-3.0-or-later.txt)
+install(FILES ${VARNIKEL_WINDOWS_QT}/LGPL-3.0-only.txt ${VARNIKEL_WINDOWS_QT}/GPL-3.0-only.txt
+  DESTINATION licences/qt)
+install(DIRECTORY ${VARNIKEL_WINDOWS_QT}/3rdparty-notices/ DESTINATION licences/qt/3rdparty)
+install(FILES /usr/share/doc/mingw-w64-common/copyright DESTINATION licences RENAME mingw-w64-runtime.txt)
+install(FILES /usr/share/doc/gcc-mingw-w64-base/copyright DESTINATION licences RENAME gcc-runtime-library-exception.txt)
+include(CPack)

@@ -1,0 +1,25 @@
+#pragma once
+
+// What the start-up code asks of the operating system it runs on, one
+// source file per system (desktop_posix.cpp, desktop_windows.cpp); the
+// rest of it (desktop.cpp) is the same everywhere. Inside the platform
+// library only.
+namespace DesktopSystem {
+
+// Holds back whatever is written to standard error, from Qt or the
+// libraries under it, until ReleaseStandardError passes it on; should the
+// process die meanwhile, it is passed on first. Does nothing where nothing
+// below Qt writes there on the way.
+void HoldStandardError();
+void ReleaseStandardError();
+
+// Writes `line` to the real standard error, held back or not, and ends
+// the process at once with status 1. Safe where little else is.
+[[noreturn]] void SayAndEnd(const char* line, long length);
+
+// Ends the process with `line` on standard error and status 1 should the
+// deadline not be lifted within `seconds`.
+void SetDeadline(unsigned seconds, const char* line);
+void LiftDeadline();
+
+} // namespace DesktopSystem
