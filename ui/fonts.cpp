@@ -1,18 +1,39 @@
 #include "ui/fonts.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStringList>
+#include <cmath>
 
 namespace {
 
-// The first of `families` that this system has; the last when it has none,
-// leaving the choice of a stand-in to Qt. Asking first spares Qt a search
-// for stand-ins of every face that is missing.
+// Whether this system draws `family` at `pixelHeight`: any size of an
+// outline face, only the sizes it was made in of a bitmap one (Windows'
+// "MS Sans Serif" and "MS Serif" are bitmaps, and Wine's lack the large
+// sizes; drawn in a smaller one, "Rastgele" would shrink).
+bool Draws(const QString& family, int pixelHeight)
+{
+    if (!QFontDatabase::hasFamily(family))
+        return false;
+    if (QFontDatabase::isSmoothlyScalable(family))
+        return true;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const qreal dpi = screen ? screen->logicalDotsPerInchY() : 96;
+    for (const int points : QFontDatabase::pointSizes(family))
+        if (std::lround(points * dpi / 72) == pixelHeight)
+            return true;
+    return false;
+}
+
+// The first of `families` that this system draws at `pixelHeight`; the
+// last when it draws none, leaving the choice of a stand-in to Qt. Asking
+// first spares Qt a search for stand-ins of every face that is missing.
 QFont Font(const QStringList& families, int pixelHeight)
 {
     QString family = families.back();
     for (const QString& candidate : families) {
-        if (QFontDatabase::hasFamily(candidate)) {
+        if (Draws(candidate, pixelHeight)) {
             family = candidate;
             break;
         }
