@@ -1,5 +1,6 @@
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
@@ -48,6 +49,8 @@ private slots:
     void captionNumber_data();
     void captionNumber();
     void captionsFitTheirButtons();
+    void facesDrawAtTheirSizes_data();
+    void facesDrawAtTheirSizes();
 
     void clickMarksAndUnmarks();
     void seventhPickSpringsBack();
@@ -321,6 +324,34 @@ void TestForm1::captionsFitTheirButtons()
             }
         }
     }
+}
+
+// The face a text is drawn in is drawn at the size asked for: a bitmap
+// face picked in a size it lacks would be drawn in a smaller one.
+void TestForm1::facesDrawAtTheirSizes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("window") << QString();
+    QTest::newRow("Rastgele") << QStringLiteral("Button1");
+    QTest::newRow("numbers") << NumberButtons::Name(1, 1);
+}
+
+void TestForm1::facesDrawAtTheirSizes()
+{
+    QFETCH(QString, text);
+    QFont font = FForm->font();
+    if (!text.isEmpty()) {
+        const QObject* control = FForm->findChild<QObject*>(text);
+        QVERIFY2(control, "no such control");
+        const auto* number = qobject_cast<const TSpeedButton*>(control);
+        font = number ? number->Font() : qobject_cast<const QWidget*>(control)->font();
+    }
+    const QFontInfo drawn(font);
+    QVERIFY2(drawn.pixelSize() == font.pixelSize(),
+        qPrintable(QStringLiteral("%1 asked at %2 px, drawn at %3 px")
+                       .arg(drawn.family())
+                       .arg(font.pixelSize())
+                       .arg(drawn.pixelSize())));
 }
 
 void TestForm1::clickMarksAndUnmarks()
