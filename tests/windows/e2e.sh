@@ -15,24 +15,8 @@ set -uo pipefail
 check=$1
 program=$2
 dpi=${3:-96}
-here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-chmod 700 "$work"
-export XDG_RUNTIME_DIR=$work
-runner=
-cleanup() {
-  [ -n "$runner" ] && kill "$runner" 2>/dev/null && wait "$runner" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL (windows $check at $dpi dpi): $*" >&2
-  [ -s "$work/out" ] && { echo "--- what it said:" >&2; cat "$work/out" >&2; }
-  exit 1
-}
-source "$here/../e2e/waiting.sh"
-source "$here/../e2e/layout.sh"
-source "$here/../e2e/window.sh"
+what="$check at $dpi dpi"
+source "$(dirname "$0")/session.sh"
 
 start() {
   WINE_RUN_DISPLAY_FILE=$work/display "$here/wine-run" --manager --dpi "$dpi" "$1" >"$work/out" 2>&1 &

@@ -8,25 +8,9 @@
 # XSHOT names the screenshot helper (the Linux build's xshot).
 set -uo pipefail
 setup=$1
-here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-chmod 700 "$work"
-export XDG_RUNTIME_DIR=$work
+what=installer
+source "$(dirname "$0")/session.sh"
 prefix=$work/prefix
-runner=
-cleanup() {
-  [ -n "$runner" ] && kill "$runner" 2>/dev/null && wait "$runner" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL (windows installer): $*" >&2
-  [ -s "$work/out" ] && { echo "--- what it said:" >&2; cat "$work/out" >&2; }
-  exit 1
-}
-source "$here/../e2e/waiting.sh"
-source "$here/../e2e/layout.sh"
-source "$here/../e2e/window.sh"
 [ -f "$setup" ] || fail "no installer at $setup"
 
 # What is in the prefix's drive and registry, apart from what Windows
