@@ -70,7 +70,7 @@ start_program() {
   # Shown: the toplevel's first configure acknowledged and a frame committed after it.
   shown() {
     grep -q 'set_app_id("org.example.Varnikel")' "$work/weston.log" &&
-      sed -n '/ack_configure/,$p' "$work/weston.log" | grep -q 'wl_surface@[0-9]*\.commit'
+      grep -q 'wl_surface@[0-9]*\.commit' < <(sed -n '/ack_configure/,$p' "$work/weston.log")
   }
   wait_for "the program's window to be configured and committed" shown
 }

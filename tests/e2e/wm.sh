@@ -195,7 +195,9 @@ reachable)
   at() { [ "$(geometry 'Absolute upper-left X')" -ge 340 ] && [ "$(geometry 'Absolute upper-left Y')" -ge 351 ]; }
   wait_for "the window to move to 340,351" at
   DISPLAY=$outer xdotool windowsize "$xephyr" 640 480
-  shrunk() { xdpyinfo | grep -q 'dimensions: *640x480 pixels'; }
+  # Not `xdpyinfo | grep -q`: grep ends at the match, xdpyinfo's next
+  # write then dies of SIGPIPE, and pipefail fails the wait.
+  shrunk() { grep -q 'dimensions: *640x480 pixels' < <(xdpyinfo); }
   wait_for "Xephyr's screen to shrink to 640 x 480" shrunk
   on_screen() {
     read -r left right top bottom < <(extents)
