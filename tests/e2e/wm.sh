@@ -36,7 +36,7 @@ trap cleanup EXIT
 
 fail() {
   echo "FAIL ($check $manager): $*" >&2
-  for log in err manager.log; do
+  for log in err manager.log xvfb.log xephyr.log; do
     [ -s "$work/$log" ] && { echo "--- $log:" >&2; tail -n 20 "$work/$log" >&2; }
   done
   exit 1
