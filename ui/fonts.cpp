@@ -1,29 +1,27 @@
 #include "ui/fonts.h"
 
 #include <QFontDatabase>
-#include <QGuiApplication>
-#include <QScreen>
+#include <QFontInfo>
 #include <QStringList>
-#include <cmath>
 
 namespace {
 
 // Whether this system draws `family` at `pixelHeight`: any size of an
-// outline face, only the sizes it was made in of a bitmap one (Windows'
-// "MS Sans Serif" and "MS Serif" are bitmaps, and Wine's lack the large
-// sizes; drawn in a smaller one, "Rastgele" would shrink).
+// outline face; of a bitmap face (Windows' "MS Sans Serif" and "MS Serif"),
+// the size Windows picks, the largest whose letters are no taller than
+// asked, unless even its cell, letters and internal leading together, is
+// smaller than asked: then the letters shrink (Wine's "MS Sans Serif" has
+// nothing near 24 pixels, and "Rastgele" would be drawn at 20).
 bool Draws(const QString& family, int pixelHeight)
 {
     if (!QFontDatabase::hasFamily(family))
         return false;
     if (QFontDatabase::isSmoothlyScalable(family))
         return true;
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const qreal dpi = screen ? screen->logicalDotsPerInchY() : 96;
-    for (const int points : QFontDatabase::pointSizes(family))
-        if (std::lround(points * dpi / 72) == pixelHeight)
-            return true;
-    return false;
+    QFont font(family);
+    font.setPixelSize(pixelHeight);
+    const QFontInfo drawn(font);
+    return drawn.family() == family && drawn.pixelSize() >= pixelHeight;
 }
 
 // The first of `families` that this system draws at `pixelHeight`; the

@@ -1,5 +1,6 @@
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -326,8 +327,10 @@ void TestForm1::captionsFitTheirButtons()
     }
 }
 
-// The face a text is drawn in is drawn at the size asked for: a bitmap
-// face picked in a size it lacks would be drawn in a smaller one.
+// The face a text is drawn in is drawn at the size asked for: an outline
+// face exactly; a bitmap face in a size whose cell (its letters and their
+// internal leading, as Qt gives a bitmap's size) is no smaller, for a
+// smaller one holds smaller letters.
 void TestForm1::facesDrawAtTheirSizes_data()
 {
     QTest::addColumn<QString>("text");
@@ -347,7 +350,8 @@ void TestForm1::facesDrawAtTheirSizes()
         font = number ? number->Font() : qobject_cast<const QWidget*>(control)->font();
     }
     const QFontInfo drawn(font);
-    QVERIFY2(drawn.pixelSize() == font.pixelSize(),
+    const bool outline = QFontDatabase::isSmoothlyScalable(drawn.family());
+    QVERIFY2(outline ? drawn.pixelSize() == font.pixelSize() : drawn.pixelSize() >= font.pixelSize(),
         qPrintable(QStringLiteral("%1 asked at %2 px, drawn at %3 px")
                        .arg(drawn.family())
                        .arg(font.pixelSize())
