@@ -85,7 +85,7 @@ extern "C" void* DoNothing(void*)
 // the user's own, open to no one else.
 bool UsableRuntimeFolder(const QByteArray& path)
 {
-    struct stat info {};
+    struct stat info{};
     return !path.isEmpty() && stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid()
         && (info.st_mode & 0777) == 0700;
 }
@@ -115,7 +115,7 @@ void PrepareProcess()
     // the program and writes to the home folder.
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
         const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-        struct stat info {};
+        struct stat info{};
         const QByteArray bus = runtime + "/bus";
         if (runtime.isEmpty() || stat(bus.constData(), &info) != 0 || !S_ISSOCK(info.st_mode))
             qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
@@ -146,9 +146,11 @@ QString StartProblem()
     std::array<pthread_t, NeededThreads> threads{};
     int started = 0;
     int failure = 0;
-    for (; started < NeededThreads; ++started)
-        if ((failure = pthread_create(&threads[std::size_t(started)], nullptr, &DoNothing, nullptr)) != 0)
+    for (; started < NeededThreads; ++started) {
+        failure = pthread_create(&threads[std::size_t(started)], nullptr, &DoNothing, nullptr);
+        if (failure != 0)
             break;
+    }
     for (int i = 0; i < started; ++i)
         pthread_join(threads[std::size_t(i)], nullptr);
     if (started < NeededThreads)
@@ -179,7 +181,7 @@ void HoldStandardError()
     StandardError = out;
     HeldBack = held;
     // Should the process die meanwhile, what it said is said first.
-    struct sigaction replay {};
+    struct sigaction replay{};
     replay.sa_handler = &SayHeldBackAndDie;
     replay.sa_flags = SA_RESETHAND | SA_NODEFER;
     sigemptyset(&replay.sa_mask);

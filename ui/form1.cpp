@@ -95,8 +95,8 @@ int CaptionNumber(const QString& caption)
 
 TForm1::TForm1(std::unique_ptr<TRandomSource> source, QWidget* parent)
     : QWidget(parent,
-        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-            | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+          Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+              | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       FSheet(source ? std::move(source) : std::make_unique<TDefaultRandomSource>())
 {
     setObjectName(QStringLiteral("Form1"));

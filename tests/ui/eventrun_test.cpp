@@ -177,7 +177,7 @@ void TestEventRun::randomEventsKeepWindowAndSheetTrue()
                     || form.Sheet().IsSelected(h, k) != marked)
                     QFAIL(where(
                         QStringLiteral("%1 does not show %2").arg(button->objectName(), marked ? "marked" : "unmarked"))
-                              .constData());
+                            .constData());
             }
         }
     }

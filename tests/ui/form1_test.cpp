@@ -353,9 +353,9 @@ void TestForm1::facesDrawAtTheirSizes()
     const bool outline = QFontDatabase::isSmoothlyScalable(drawn.family());
     QVERIFY2(outline ? drawn.pixelSize() == font.pixelSize() : drawn.pixelSize() >= font.pixelSize(),
         qPrintable(QStringLiteral("%1 asked at %2 px, drawn at %3 px")
-                       .arg(drawn.family())
-                       .arg(font.pixelSize())
-                       .arg(drawn.pixelSize())));
+                .arg(drawn.family())
+                .arg(font.pixelSize())
+                .arg(drawn.pixelSize())));
 }
 
 void TestForm1::clickMarksAndUnmarks()
