@@ -64,12 +64,11 @@ package: build
 	umask 022 && cpack --config $(BUILD_DIR)/CPackConfig.cmake -B $(BUILD_DIR)/package
 
 # The long random event run: 100,000 events at the real window, as built
-# for users, or under the sanitizers with `make soak SANITIZED=1`. Qt Test
-# stops any test function after 5 minutes; this one is given 2 hours.
+# for users, or under the sanitizers with `make soak SANITIZED=1`, given 2
+# hours (tests/ui/CMakeLists.txt).
 SOAK_DIR = $(if $(SANITIZED),$(SANITIZE_DIR),$(BUILD_DIR))
 soak: $(if $(SANITIZED),build-sanitized,build)
-	VARNIKEL_EVENTS=100000 QTEST_FUNCTION_TIMEOUT=7200000 \
-	  ctest --test-dir $(SOAK_DIR) -R '^eventrun_test$$' --timeout 7300 --output-on-failure
+	VARNIKEL_SOAK_EVENTS=100000 ctest --test-dir $(SOAK_DIR) -R '^eventrun_soak$$' --output-on-failure
 
 # A newcomer on a fresh Debian 12: a minimal root, this commit's files, and
 # the two commands run there. Needs root.

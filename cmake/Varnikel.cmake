@@ -98,13 +98,28 @@ list(TRANSFORM VARNIKEL_TRANSLATIONS
   REPLACE "^(.+)$" "${PROJECT_SOURCE_DIR}/resources/translations/varnikel_\\1.ts"
   OUTPUT_VARIABLE VARNIKEL_TS_FILES)
 
+# No test may hold the suite: each one that runs longer than this many
+# seconds fails, by its name, and CTest ends it. Generous, for a small busy
+# machine; the sanitizers and Wine are several times slower. A
+# -DVARNIKEL_TEST_TIMEOUT=<s> of the configuring command wins.
+if(NOT DEFINED VARNIKEL_TEST_TIMEOUT)
+  if(VARNIKEL_SANITIZE OR WIN32)
+    set(VARNIKEL_TEST_TIMEOUT 900)
+  else()
+    set(VARNIKEL_TEST_TIMEOUT 300)
+  endif()
+endif()
+# What a failed end-to-end check leaves (its logs and screenshots), one
+# folder per test, named in its output.
+set(VARNIKEL_EVIDENCE_DIR ${PROJECT_BINARY_DIR}/evidence)
+
 # varnikel_register_test(<name> LABELS <labels...> [ENVIRONMENT <VAR=value...>]
-#                        [PROCESSORS <n>] [FIXTURES <fixtures...>])
+#                        [PROCESSORS <n>] [FIXTURES <fixtures...>] [TIMEOUT <s>])
 # Gives a test made by add_test its settings as it is made, so that no
 # later list of names can leave one out. Every test carries at least one
 # label (unit, ui, e2e, wayland, atspi, package, fuzz): `ctest -L e2e`.
 function(varnikel_register_test name)
-  cmake_parse_arguments(ARG "" "PROCESSORS" "LABELS;ENVIRONMENT;FIXTURES" ${ARGN})
+  cmake_parse_arguments(ARG "" "PROCESSORS;TIMEOUT" "LABELS;ENVIRONMENT;FIXTURES" ${ARGN})
   if(NOT ARG_LABELS)
     message(FATAL_ERROR "test ${name} has no label")
   endif()
@@ -112,7 +127,12 @@ function(varnikel_register_test name)
   if(ARG_ENVIRONMENT)
     set(environment ${ARG_ENVIRONMENT})
   endif()
-  set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${environment}")
+  list(APPEND environment "VARNIKEL_TEST_NAME=${name}" "VARNIKEL_EVIDENCE_DIR=${VARNIKEL_EVIDENCE_DIR}")
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT ${VARNIKEL_TEST_TIMEOUT})
+  endif()
+  set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${environment}"
+    TIMEOUT ${ARG_TIMEOUT})
   if(ARG_PROCESSORS)
     set_tests_properties(${name} PROPERTIES PROCESSORS ${ARG_PROCESSORS})
   endif()
@@ -150,7 +170,8 @@ function(varnikel_add_test)
     gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 300 TEST_LIST ${ARG_NAME}_tests)
     set(settings ${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}_settings.cmake)
     file(WRITE ${settings} "set_tests_properties(\${${ARG_NAME}_tests} PROPERTIES "
-      "ENVIRONMENT [==[${VARNIKEL_TEST_ENVIRONMENT}]==] LABELS [==[${ARG_LABELS}]==])\n")
+      "ENVIRONMENT [==[${VARNIKEL_TEST_ENVIRONMENT}]==] LABELS [==[${ARG_LABELS}]==] "
+      "TIMEOUT ${VARNIKEL_TEST_TIMEOUT})\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${settings})
   elseif(WIN32 AND ARG_QT)
     # Under Wine, Qt Test's report reaches no console; it goes to a file,

@@ -13,11 +13,11 @@ translations=$3
 check_box_program=$4
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
-pids=()
+# The bus launcher's own bus and the registry it activated go with it.
 cleanup() {
-  # The bus launcher's own bus and the registry it activated go with it.
-  for pid in "${pids[@]}"; do pkill -TERM -P "$pid" 2>/dev/null; kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
+  local status=$?
+  end_started
+  keep_evidence "$status"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -29,22 +29,21 @@ fail() {
 }
 
 source "$(dirname "$0")/waiting.sh"
+source "$(dirname "$0")/processes.sh"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-wait_for "Xvfb to report its display number" test -s "$work/display"
-export DISPLAY=":$(head -n1 "$work/display")"
+start_x Xvfb -screen 0 1024x768x24
+export DISPLAY=$x_display
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
 dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$work/bus" >/dev/null 2>&1 &
-pids+=($!)
+started $!
 wait_for "the D-Bus session to give its address" test -s "$work/bus"
 export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
 export XDG_RUNTIME_DIR=$work
 chmod 700 "$work"
 
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/launcher.log" 2>&1 &
-pids+=($!)
+started $!
 bus_up() { dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1; }
 wait_for "the AT-SPI bus" bus_up
 

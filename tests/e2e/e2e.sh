@@ -37,10 +37,10 @@ screen_h=768
 if [ "$check" = small-screen ]; then screen_w=320 screen_h=240; fi
 
 work=$(mktemp -d)
-pids=()
 cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
+  local status=$?
+  end_started
+  keep_evidence "$status"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -55,14 +55,12 @@ fail() {
 }
 
 source "$(dirname "$0")/waiting.sh"
+source "$(dirname "$0")/processes.sh"
 
 # start_desktop [Xvfb options...]
 start_desktop() {
-  rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp "$@" 3>"$work/display" 2>"$work/xvfb.log" &
-  pids+=($!)
-  wait_for "Xvfb to report its display number" test -s "$work/display"
-  export DISPLAY=":$(head -n1 "$work/display")"
+  start_x Xvfb -screen 0 ${screen_w}x${screen_h}x24 "$@"
+  export DISPLAY=$x_display
   unset WAYLAND_DISPLAY
   [ "$check" = icon ] && return # what the window says of itself, with no window manager to add to it
   start_openbox
@@ -84,7 +82,7 @@ start_desktop() {
 start_openbox() {
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
   openbox_pid=$!
-  pids+=("$openbox_pid")
+  started "$openbox_pid"
 }
 
 openbox_said() {
@@ -96,7 +94,7 @@ openbox_said() {
 start_program() {
   env ${PROGRAM_UNSET:-} ${PROGRAM_ENV:-} "$program" "$@" >"$work/out" 2>"${PROGRAM_ERR:-$work/err}" &
   program_pid=$!
-  pids+=("$program_pid")
+  started "$program_pid"
   eventually find_window ||
     fail "gave up after ${limit} s waiting for a visible window titled '$title'; the program $(kill -0 "$program_pid" 2>/dev/null && echo "still runs" || echo "has ended"); the X server shows: $(xwininfo -root -tree 2>&1 | grep -o '"[^"]*"' | sort -u | tr '\n' ' '); openbox $(kill -0 "${openbox_pid:-0}" 2>/dev/null && echo "runs" || echo "has ended, saying: $(tr '\n' ' ' <"$work/openbox.log")")"
   [ -n "${UNPAINTED_OK:-}" ] || wait_for "the window's first frame" painted
@@ -331,16 +329,14 @@ nothing-left)
   # Whatever it started carries its environment, the mark among it; what
   # is found is ended with the check.
   left=$(grep -lsF "VARNIKEL_E2E_MARK=$mark" /proc/[0-9]*/environ | cut -d/ -f3)
-  for pid in $left; do pids+=("$pid"); done
+  for pid in $left; do started "$pid"; done
   [ -z "$left" ] || fail "processes it started still run: $(for pid in $left; do tr '\0' ' ' <"/proc/$pid/cmdline"; echo; done)"
   [ -z "$(ls -A "$work/home")" ] || fail "it left in HOME: $(cd "$work/home" && find . -mindepth 1 | tr '\n' ' ')"
   [ -z "$(ls -A "$work/tmp")" ] || fail "it left in TMPDIR: $(cd "$work/tmp" && find . -mindepth 1 | tr '\n' ' ')"
   ;;
 low-colour)
-  Xvfb -displayfd 3 -screen 0 1024x768x8 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-  pids+=($!)
-  wait_for "Xvfb to report its display number" test -s "$work/display"
-  export DISPLAY=":$(head -n1 "$work/display")"
+  start_x Xvfb -screen 0 1024x768x8
+  export DISPLAY=$x_display
   unset WAYLAND_DISPLAY QT_QPA_PLATFORM
   expect_refusal "cannot start: the screen shows only 8 bits of colour" timeout 60 "$program"
   ;;
@@ -373,7 +369,7 @@ tampered | tampered-both)
   # change to the client list before it.
   xprop -root -f _VARNIKEL_MARK 8s -set _VARNIKEL_MARK start
   xprop -root -spy _NET_CLIENT_LIST _VARNIKEL_MARK >"$work/clients" 2>&1 &
-  pids+=($!)
+  started $!
   wait_for "xprop to start watching the root window" grep -q 'start' "$work/clients"
   timeout 60 "$program" >"$work/out" 2>"$work/err"
   status=$?

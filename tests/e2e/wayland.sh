@@ -16,17 +16,12 @@ check=$1
 program=$2
 work=$(mktemp -d)
 chmod 700 "$work"
-pids=()
+# Clients before their servers: weston killed after the X server it draws
+# on can take a minute to notice.
 cleanup() {
-  # Clients before their servers, the newest first: weston killed after the
-  # X server it draws on can take a minute to notice.
-  local i
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    kill "${pids[i]}" 2>/dev/null
-    for _ in $(seq 100); do kill -0 "${pids[i]}" 2>/dev/null || break; sleep 0.05; done
-    kill -KILL "${pids[i]}" 2>/dev/null
-  done
-  wait 2>/dev/null
+  local status=$?
+  end_started
+  keep_evidence "$status"
   [ -n "${KEEP_WORK:-}" ] && echo "kept $work" >&2 || rm -rf "$work"
 }
 trap cleanup EXIT
@@ -43,6 +38,7 @@ fail() {
 }
 
 source "$(dirname "$0")/waiting.sh"
+source "$(dirname "$0")/processes.sh"
 source "$(dirname "$0")/layout.sh"
 
 # A compositor of our own, on a socket of our own, in a runtime folder of
@@ -59,14 +55,14 @@ INI
 start_weston() {
   weston --config="$work/weston.ini" --socket="$socket" --idle-time=0 --logger-scopes=log,proto \
     --log="$work/weston.log" "$@" >/dev/null 2>&1 &
-  pids+=($!)
+  started $!
   wait_for "weston to open its socket" test -S "$work/$socket"
 }
 
 start_program() {
   env -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY="$socket" "$@" "$program" >"$work/out" 2>"$work/err" &
   program_pid=$!
-  pids+=("$program_pid")
+  started "$program_pid"
   # Shown: the toplevel's first configure acknowledged and a frame committed after it.
   shown() {
     grep -q 'set_app_id("org.example.Varnikel")' "$work/weston.log" &&
@@ -97,10 +93,8 @@ headless)
   [ ! -s "$work/err" ] || fail "the program warned: $(cat "$work/err")"
   ;;
 nested)
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-  pids+=($!)
-  wait_for "Xvfb to report its display number" test -s "$work/display"
-  export DISPLAY=":$(head -n1 "$work/display")"
+  start_x Xvfb -screen 0 1024x768x24
+  export DISPLAY=$x_display
   start_weston --backend=x11-backend.so --width=1000 --height=700
   find_output() {
     output=$(xdotool search --onlyvisible --class '^Weston Compositor$' 2>/dev/null | head -n1)

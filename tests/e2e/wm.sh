@@ -25,11 +25,10 @@ reachable) manager=openbox program=$1 ;;
 esac
 
 work=$(mktemp -d)
-pids=()
 cleanup() {
-  local i
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; done
-  wait 2>/dev/null
+  local status=$?
+  end_started
+  keep_evidence "$status"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -43,6 +42,7 @@ fail() {
 }
 
 source "$(dirname "$0")/waiting.sh"
+source "$(dirname "$0")/processes.sh"
 source "$(dirname "$0")/layout.sh"
 source "$(dirname "$0")/window.sh"
 
@@ -51,13 +51,11 @@ mkdir -p "$work/home"
 export HOME=$work/home
 unset WAYLAND_DISPLAY
 
-# start_x <width> <height>: an X server of our own; Xephyr inside a Xvfb
-# when it is to change its size.
-start_x() {
-  Xvfb -displayfd 3 -screen 0 "${1}x${2}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-  pids+=($!)
-  wait_for "Xvfb to report its display number" test -s "$work/display"
-  export DISPLAY=":$(head -n1 "$work/display")"
+# start_screen <width> <height>: an X server of our own; Xephyr inside a
+# Xvfb when it is to change its size.
+start_screen() {
+  start_x Xvfb -screen 0 "${1}x${2}x24"
+  export DISPLAY=$x_display
 }
 
 start_manager() {
@@ -73,7 +71,7 @@ start_manager() {
   command -v "${command[0]}" >/dev/null || fail "${command[0]} is not installed"
   "${command[@]}" >"$work/manager.log" 2>&1 &
   manager_pid=$!
-  pids+=("$manager_pid")
+  started "$manager_pid"
   answers() { wmctrl -m >/dev/null 2>&1; }
   wait_for "$manager to answer as the window manager" answers
   manager_runs "$manager"
@@ -82,7 +80,7 @@ start_manager() {
 start_program() {
   "$program" >"$work/out" 2>"$work/err" &
   program_pid=$!
-  pids+=("$program_pid")
+  started "$program_pid"
   wait_for "a visible window titled '$title'" find_window
   wait_for "the window's first frame" painted
 }
@@ -128,7 +126,7 @@ expect_kept() {
 
 case "$check" in
 fixed)
-  start_x 1024 768
+  start_screen 1024 768
   start_manager
   start_program
   echo "$manager ($(wmctrl -m | sed -n 's/^Name: //p')):"
@@ -176,12 +174,10 @@ fixed)
   echo "  closed by $manager: status 0"
   ;;
 reachable)
-  start_x 1600 1200
+  start_screen 1600 1200
   outer=$DISPLAY
-  Xephyr -displayfd 3 -resizeable -screen 1280x1024 -nolisten tcp 3>"$work/nested" 2>"$work/xephyr.log" &
-  pids+=($!)
-  wait_for "Xephyr to report its display number" test -s "$work/nested"
-  nested=":$(head -n1 "$work/nested")"
+  start_x Xephyr -resizeable -screen 1280x1024
+  nested=$x_display
   find_xephyr() {
     xephyr=$(DISPLAY=$outer xdotool search --name '^Xephyr' 2>/dev/null | head -n1)
     [ -n "$xephyr" ]

@@ -8,7 +8,9 @@ chmod 700 "$work"
 export XDG_RUNTIME_DIR=$work
 runner=
 cleanup() {
-  [ -n "$runner" ] && kill "$runner" 2>/dev/null && wait "$runner" 2>/dev/null
+  local status=$?
+  [ -n "$runner" ] && end_process "$runner"
+  keep_evidence "$status"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -18,5 +20,6 @@ fail() {
   exit 1
 }
 source "$here/../e2e/waiting.sh"
+source "$here/../e2e/processes.sh"
 source "$here/../e2e/layout.sh"
 source "$here/../e2e/window.sh"
