@@ -183,8 +183,11 @@ void TestAccessibility::Fill()
 }
 
 // A screen reader treats what looks like a Qt check box as one: the same
-// role, the same states in each state, and the same one action, so that
-// its ways of clicking one work on a number button as they do on Qt's.
+// role, the same states in each state, and the same actions, so that its
+// ways of clicking one work on a number button as they do on Qt's. Since
+// Qt 6.8 a check box offers Press beside Toggle; a number does not: Orca's
+// flat-review click runs a press action when it cannot tell that its click
+// landed, and the number would toggle twice.
 // Number buttons take no focus; the check box is asked not to either.
 void TestAccessibility::numberButtonsShowWhatACheckBoxShows()
 {
@@ -204,7 +207,9 @@ void TestAccessibility::numberButtonsShowWhatACheckBoxShows()
         QCOMPARE(ours->role(), qt->role());
         QCOMPARE(ours->state(), qt->state());
         QVERIFY(ours->actionInterface() && qt->actionInterface());
-        QCOMPARE(ours->actionInterface()->actionNames(), qt->actionInterface()->actionNames());
+        QStringList qtActions = qt->actionInterface()->actionNames();
+        qtActions.removeAll(QAccessibleActionInterface::pressAction());
+        QCOMPARE(ours->actionInterface()->actionNames(), qtActions);
     }
 }
 

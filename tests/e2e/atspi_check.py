@@ -350,8 +350,12 @@ for marked in (False, True):
         toggle(qt_box)
         toggle(number)
         wait_for("the check box and the number to be checked", lambda: checked(qt_box) and checked(number))
+    # Less Press, which Qt 6.8's check box offers beside Toggle: Orca's
+    # flat-review click runs it when unsure its click landed, and a number
+    # offering it would toggle twice.
+    qt_actions = [name for name in action_names(qt_box) if name != "Press"]
     for what, ours, qts in (("role", number.get_role_name(), qt_box.get_role_name()),
-                            ("actions", action_names(number), action_names(qt_box)),
+                            ("actions", action_names(number), qt_actions),
                             ("states", state_names(number), state_names(qt_box)),
                             ("interfaces", sorted(number.get_interfaces()), sorted(qt_box.get_interfaces()))):
         if ours != qts:

@@ -328,7 +328,7 @@ nothing-left)
   close_program
   # Whatever it started carries its environment, the mark among it; what
   # is found is ended with the check.
-  left=$(grep -lsF "VARNIKEL_E2E_MARK=$mark" /proc/[0-9]*/environ | cut -d/ -f3)
+  left=$(grep -lsxzF "VARNIKEL_E2E_MARK=$mark" /proc/[0-9]*/environ | cut -d/ -f3)
   for pid in $left; do started "$pid"; done
   [ -z "$left" ] || fail "processes it started still run: $(for pid in $left; do tr '\0' ' ' <"/proc/$pid/cmdline"; echo; done)"
   [ -z "$(ls -A "$work/home")" ] || fail "it left in HOME: $(cd "$work/home" && find . -mindepth 1 | tr '\n' ' ')"

@@ -84,12 +84,24 @@ headless)
   start_program env QT_QPA_PLATFORM=wayland
   running || fail "the program ended at start"
   size="($client_width, $client_height)"
+  requests() { grep -o "xdg_[a-z]*@[0-9]*\\.$1([^)]*)" "$work/weston.log" | sed 's/^[^.]*\.//'; }
   for request in 'set_title("Varnikel v1.0 - 1998")' "set_min_size$size" "set_max_size$size"; do
-    grep -qF "xdg_toplevel@" <<<"$(grep -F "$request" "$work/weston.log")" ||
-      fail "the toplevel never asked for $request: $(grep -o 'xdg_toplevel@[0-9]*\.set_[a-z_]*([^)]*)' "$work/weston.log" | sort -u | tr '\n' ' ')"
+    grep -qxF "$request" < <(requests 'set_[a-z_]*') ||
+      fail "the toplevel never asked for $request: $(requests 'set_[a-z_]*' | sort -u | tr '\n' ' ')"
   done
-  ! grep -o 'xdg_toplevel@[0-9]*\.set_m[a-z]*_size([^)]*)' "$work/weston.log" | grep -vqF "$size" ||
-    fail "the toplevel also asked for another size: $(grep -o 'set_m[a-z]*_size([^)]*)' "$work/weston.log" | sort -u | tr '\n' ' ')"
+  # Qt draws the title bar and border into the window, so its window
+  # geometry is the layout's size and that frame; Qt 6.8 then asks for
+  # that size as the least and the most too. Any other size is a fault,
+  # and so is a frame that grows the window by more than a title bar.
+  geometry=$(requests set_window_geometry | tail -n1 | sed -E 's/.*\(-?[0-9]+, -?[0-9]+, ([0-9]+), ([0-9]+)\)/(\1, \2)/')
+  read -r frame_w frame_h < <(tr -d '(),' <<<"$geometry")
+  ((frame_w >= client_width && frame_w - client_width <= 16 && frame_h >= client_height && frame_h - client_height <= 48)) ||
+    fail "the window geometry $geometry is not the layout's $size with a title bar and border"
+  others=$(requests 'set_m[a-z]*_size' | grep -vxF -e "set_min_size$size" -e "set_max_size$size" \
+    -e "set_min_size$geometry" -e "set_max_size$geometry")
+  [ -z "$others" ] || fail "the toplevel also asked for another size: $(tr '\n' ' ' <<<"$others")"
+  [ "$(requests set_min_size | tail -n1 | sed 's/.*(//')" = "$(requests set_max_size | tail -n1 | sed 's/.*(//')" ] ||
+    fail "the toplevel's last least and most sizes differ: $(requests 'set_m[a-z]*_size' | tr '\n' ' ')"
   [ ! -s "$work/err" ] || fail "the program warned: $(cat "$work/err")"
   ;;
 nested)

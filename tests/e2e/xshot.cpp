@@ -145,6 +145,9 @@ int main(int argc, char* argv[])
     const bool grab = argc > 1 && std::strcmp(argv[1], "grab") == 0;
     if (!grab)
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt 6.8 asks the desktop portal on the session bus at start, and with
+    // no bus named D-Bus starts one that outlives the check.
+    qputenv("QT_NO_XDG_DESKTOP_PORTAL", "1");
     const QGuiApplication app(argc, argv);
     const char* command = argc > 1 ? argv[1] : "";
     if (grab && argc == 4)
