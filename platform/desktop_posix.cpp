@@ -112,13 +112,18 @@ void PrepareProcess()
 
     // With no session bus named and none at its usual place, D-Bus would
     // start one for the accessibility bridge (dbus-launch), which outlives
-    // the program and writes to the home folder.
+    // the program and writes to the home folder. Without a bus there is no
+    // desktop portal either: Qt 6.8 would ask the missing bus for one all
+    // the same, and leak the unanswered call at exit.
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
         const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
         struct stat info{};
         const QByteArray bus = runtime + "/bus";
-        if (runtime.isEmpty() || stat(bus.constData(), &info) != 0 || !S_ISSOCK(info.st_mode))
+        if (runtime.isEmpty() || stat(bus.constData(), &info) != 0 || !S_ISSOCK(info.st_mode)) {
             qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+            if (!qEnvironmentVariableIsSet("QT_NO_XDG_DESKTOP_PORTAL"))
+                qputenv("QT_NO_XDG_DESKTOP_PORTAL", "1");
+        }
     }
 }
 
