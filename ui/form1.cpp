@@ -130,6 +130,9 @@ void TForm1::CreateControls()
     for (int g = 1; g <= GridCount; ++g) {
         auto* panel = Place<TPanel>(QStringLiteral("Panel%1").arg(g), Layout::GridRect(g), this);
         panel->SetTag(g);
+        // Short, as a screen reader says it on entering the grid; what it
+        // holds is in its caption, one step away.
+        panel->setAccessibleName(tr("Grid %1").arg(g));
         FGridPanels.push_back(panel);
         for (int k = 1; k <= NumbersPerGrid; ++k) {
             auto* button = new TSpeedButton(panel, Layout::NumberRect(k));
@@ -224,6 +227,8 @@ void TForm1::ShowMarks(TPanel* panel)
                                        : tr("Grid %1, marked %2").arg(grid).arg(marked.join(QStringLiteral(", "))));
 }
 
+// Each news says first what happened to which number: a screen reader cuts
+// a news short when the next one comes.
 void TForm1::SpeedButton1Click()
 {
     auto* button = qobject_cast<TSpeedButton*>(sender());
@@ -235,17 +240,17 @@ void TForm1::SpeedButton1Click()
     case TToggleResult::trSelected:
         ShowLook(button, true);
         ShowMarks(button->Panel());
-        FNews->Tell(tr("Grid %1, number %2 marked.").arg(grid).arg(number));
+        FNews->Tell(tr("%2 marked, grid %1.").arg(grid).arg(number));
         break;
     case TToggleResult::trDeselected:
         ShowLook(button, false);
         ShowMarks(button->Panel());
-        FNews->Tell(tr("Grid %1, number %2 unmarked.").arg(grid).arg(number));
+        FNews->Tell(tr("%2 unmarked, grid %1.").arg(grid).arg(number));
         break;
     case TToggleResult::trRefused:
         // The press already let the button up again; it stays as it was.
         FNews->Tell(
-            tr("Grid %1 already holds %n numbers, %2 is not marked.", nullptr, PicksPerGrid).arg(grid).arg(number));
+            tr("%2 not marked, grid %1 already holds %n numbers.", nullptr, PicksPerGrid).arg(grid).arg(number));
         break;
     }
 }

@@ -37,7 +37,6 @@ TPanel::TPanel(QWidget* parent) : QWidget(parent), FCaption(new TPanelCaption(th
 void TPanel::SetCaption(const QString& text)
 {
     FCaption->SetText(text);
-    setAccessibleName(text);
 }
 
 TPanel::~TPanel()

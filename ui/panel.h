@@ -51,8 +51,8 @@ public:
     // What its buttons keep of their font between paints.
     [[nodiscard]] TCaptionMemo& CaptionMemo() const { return FCaptionMemo; }
 
-    // The caption, never drawn; the panel is named by it too, as a group is
-    // by its title.
+    // The caption, never drawn: what screen readers find beside the panel's
+    // buttons and on its edge.
     [[nodiscard]] TPanelCaption* Caption() const { return FCaption; }
     void SetCaption(const QString& text);
 

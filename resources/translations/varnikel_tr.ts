@@ -16,25 +16,29 @@
         <translation>Varnikel logosu</translation>
     </message>
     <message>
+        <source>Grid %1</source>
+        <translation>Kolon %1</translation>
+    </message>
+    <message>
         <source>Grid %1, none marked</source>
-        <translation>Kolon %1, işaretli sayı yok</translation>
+        <translation>Kolon %1, oynanan sayı yok</translation>
     </message>
     <message>
         <source>Grid %1, marked %2</source>
-        <translation>Kolon %1, işaretli %2</translation>
+        <translation>Kolon %1, oynanan %2</translation>
     </message>
     <message>
-        <source>Grid %1, number %2 marked.</source>
-        <translation>Kolon %1, sayı %2 işaretlendi.</translation>
+        <source>%2 marked, grid %1.</source>
+        <translation>%2 oynandı, kolon %1.</translation>
     </message>
     <message>
-        <source>Grid %1, number %2 unmarked.</source>
-        <translation>Kolon %1, sayı %2 işareti kaldırıldı.</translation>
+        <source>%2 unmarked, grid %1.</source>
+        <translation>%2 çıkarıldı, kolon %1.</translation>
     </message>
     <message numerus="yes">
-        <source>Grid %1 already holds %n numbers, %2 is not marked.</source>
+        <source>%2 not marked, grid %1 already holds %n numbers.</source>
         <translation>
-            <numerusform>Kolon %1 zaten %n sayı tutuyor, %2 işaretlenmedi.</numerusform>
+            <numerusform>%2 oynanmadı, kolon %1 zaten %n sayı tutuyor.</numerusform>
         </translation>
     </message>
     <message numerus="yes">

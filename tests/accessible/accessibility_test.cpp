@@ -89,7 +89,7 @@ private slots:
     void clickReportsCheckedState();
     void fillReportsEveryChange();
     void toggleActionClicksOnce();
-    void gridIsNamedByItsMarks();
+    void gridCaptionSaysItsMarks();
     void gridIsFoundBetweenItsNumbers();
     void newsTellsWhatHappened();
     void otherControlsAreNamed();
@@ -167,7 +167,7 @@ void TestAccessibility::numberButtonsAreNamedCheckableChildren()
     QAccessibleInterface* panel = iface->parent();
     QVERIFY(panel);
     QCOMPARE(panel->object(), button->Panel());
-    QCOMPARE(panel->text(QAccessible::Name), QStringLiteral("Grid %1, none marked").arg(grid));
+    QCOMPARE(panel->text(QAccessible::Name), QStringLiteral("Grid %1").arg(grid));
     QCOMPARE(panel->childCount(), NumbersPerGrid);
     QCOMPARE(panel->child(number - 1)->object(), button);
     QCOMPARE(panel->indexOfChild(iface), number - 1);
@@ -224,7 +224,7 @@ void TestAccessibility::clickReportsCheckedState()
     QVERIFY(!iface->state().checked);
     QCOMPARE(CheckedChanges(button), 2);
     QCOMPARE(int(Recorded.size()), 2);
-    QCOMPARE(EventsOf(button->Panel(), QAccessible::NameChanged), 2);
+    QCOMPARE(EventsOf(button->Panel()->Caption(), QAccessible::NameChanged), 2);
 }
 
 void TestAccessibility::fillReportsEveryChange()
@@ -247,9 +247,9 @@ void TestAccessibility::fillReportsEveryChange()
             QCOMPARE(CheckedChanges(button), selected != before ? 1 : 0);
         }
     QCOMPARE(checked, GridCount * PicksPerGrid);
-    // Each grid's name changes once for the whole fill.
+    // Each grid's caption changes once for the whole fill.
     for (int g = 1; g <= GridCount; ++g)
-        QCOMPARE(EventsOf(Number(g, 1)->Panel(), QAccessible::NameChanged), 1);
+        QCOMPARE(EventsOf(Number(g, 1)->Panel()->Caption(), QAccessible::NameChanged), 1);
 }
 
 // One action, which clicks the button once: marks, then unmarks.
@@ -269,29 +269,39 @@ void TestAccessibility::toggleActionClicksOnce()
     QVERIFY(!FForm->Sheet().IsSelected(GridCount, 33));
 }
 
-void TestAccessibility::gridIsNamedByItsMarks()
+// A grid's own name stays short, as a screen reader says it on entering
+// the grid; its caption says what it holds, and tells of each change once.
+void TestAccessibility::gridCaptionSaysItsMarks()
 {
     QAccessibleInterface* grid = Grid(3);
-    QCOMPARE(grid->text(QAccessible::Name), QStringLiteral("Grid 3, none marked"));
+    TPanel* panel = Number(3, 1)->Panel();
+    QAccessibleInterface* caption = QAccessible::queryAccessibleInterface(panel->Caption());
+    QCOMPARE(grid->text(QAccessible::Name), QStringLiteral("Grid 3"));
+    QCOMPARE(caption->text(QAccessible::Name), QStringLiteral("Grid 3, none marked"));
     for (int n : {17, 5, 12})
         NumberButtons::Click(Number(3, n));
-    QCOMPARE(grid->text(QAccessible::Name), QStringLiteral("Grid 3, marked 5, 12, 17"));
+    QCOMPARE(caption->text(QAccessible::Name), QStringLiteral("Grid 3, marked 5, 12, 17"));
     NumberButtons::Click(Number(3, 12));
-    QCOMPARE(grid->text(QAccessible::Name), QStringLiteral("Grid 3, marked 5, 17"));
-    QCOMPARE(EventsOf(Number(3, 1)->Panel(), QAccessible::NameChanged), 4);
+    QCOMPARE(caption->text(QAccessible::Name), QStringLiteral("Grid 3, marked 5, 17"));
+    QCOMPARE(EventsOf(panel->Caption(), QAccessible::NameChanged), 4);
+    QCOMPARE(grid->text(QAccessible::Name), QStringLiteral("Grid 3"));
+    QCOMPARE(EventsOf(panel, QAccessible::NameChanged), 0);
     // A refused pick changes nothing, nor is it told as a change.
     for (int n : FullGridFrom(1))
         NumberButtons::Click(Number(4, n));
-    const QString full = Grid(4)->text(QAccessible::Name);
-    const int changes = EventsOf(Number(4, 1)->Panel(), QAccessible::NameChanged);
+    TPanelCaption* fourth = Number(4, 1)->Panel()->Caption();
+    const QString full = fourth->Text();
+    const int changes = EventsOf(fourth, QAccessible::NameChanged);
     NumberButtons::Click(Number(4, 2));
-    QCOMPARE(Grid(4)->text(QAccessible::Name), full);
-    QCOMPARE(EventsOf(Number(4, 1)->Panel(), QAccessible::NameChanged), changes);
+    QCOMPARE(fourth->Text(), full);
+    QCOMPARE(EventsOf(fourth, QAccessible::NameChanged), changes);
 
     Fill();
-    for (int g = 1; g <= GridCount; ++g)
-        QCOMPARE(Grid(g)->text(QAccessible::Name),
+    for (int g = 1; g <= GridCount; ++g) {
+        QCOMPARE(Grid(g)->text(QAccessible::Name), QStringLiteral("Grid %1").arg(g));
+        QCOMPARE(Number(g, 1)->Panel()->Caption()->Text(),
             QStringLiteral("Grid %1, marked %2").arg(g).arg(DrawnNumbers(g).join(QStringLiteral(", "))));
+    }
 }
 
 // Away from the numbers, what lies at a point of a grid is the grid's
@@ -357,15 +367,15 @@ void TestAccessibility::newsTellsWhatHappened()
 
     auto click = [](TSpeedButton* button) { NumberButtons::Click(button); };
     click(Number(3, 17));
-    QCOMPARE(told->text(QAccessible::Name), QStringLiteral("Grid 3, number 17 marked."));
+    QCOMPARE(told->text(QAccessible::Name), QStringLiteral("17 marked, grid 3."));
     QCOMPARE(EventsOf(news, QAccessible::ObjectShow), 1);
     click(Number(3, 17));
-    QCOMPARE(told->text(QAccessible::Name), QStringLiteral("Grid 3, number 17 unmarked."));
+    QCOMPARE(told->text(QAccessible::Name), QStringLiteral("17 unmarked, grid 3."));
     for (int n : FullGridFrom(2)) // 40 not among them
         click(Number(4, n));
     click(Number(4, 40));
     QCOMPARE(told->text(QAccessible::Name),
-        QStringLiteral("Grid 4 already holds %1 numbers, 40 is not marked.").arg(PicksPerGrid));
+        QStringLiteral("40 not marked, grid 4 already holds %1 numbers.").arg(PicksPerGrid));
     const int toldSoFar = 2 + PicksPerGrid + 1;
     QCOMPARE(EventsOf(news, QAccessible::ObjectShow), toldSoFar);
 
@@ -468,8 +478,7 @@ void TestAccessibility::textsInEveryLanguage_data()
         QTest::newRow(row("fill button described").constData())
             << language << "Button1" << description
             << file.Text("TForm1", "Fills every grid with %n random numbers", PicksPerGrid);
-        QTest::newRow(row("grid").constData())
-            << language << "Panel3" << name << file.Text("TForm1", "Grid %1, none marked").arg(3);
+        QTest::newRow(row("grid").constData()) << language << "Panel3" << name << file.Text("TForm1", "Grid %1").arg(3);
         QTest::newRow(row("number").constData()) << language << NumberButtons::Name(3, 17) << name
                                                  << file.Text("TSpeedButton", "Grid %1, number %2").arg(3).arg(17);
         QTest::newRow(row("die").constData())

@@ -92,12 +92,13 @@ def pattern(template, *groups):
 TEXTS = {
     "grid none": text("TForm1", "Grid %1, none marked", "{}"),
     "grid marked": text("TForm1", "Grid %1, marked %2", "{}", "{}"),
-    "grid": pattern(text("TForm1", "Grid %1, none marked", "@"), "([0-9]+)"),
+    "grid name": text("TForm1", "Grid %1", "{}"),
+    "grid": pattern(text("TForm1", "Grid %1", "@"), "([0-9]+)"),
     "number": text("TSpeedButton", "Grid %1, number %2", "{}", "{}"),
     "die": pattern(text("TRxDice", "Die showing %1", "@"), "([1-6])"),
-    "told marked": text("TForm1", "Grid %1, number %2 marked.", "{}", "{}"),
-    "told unmarked": text("TForm1", "Grid %1, number %2 unmarked.", "{}", "{}"),
-    "told refused": text("TForm1", "Grid %1 already holds %n numbers, %2 is not marked.", 4, 40, n=PICKS),
+    "told marked": text("TForm1", "%2 marked, grid %1.", "{0}", "{1}"),
+    "told unmarked": text("TForm1", "%2 unmarked, grid %1.", "{0}", "{1}"),
+    "told refused": text("TForm1", "%2 not marked, grid %1 already holds %n numbers.", 4, 40, n=PICKS),
     "told filled": pattern(text("TForm1", "Every grid filled with %n random numbers, the die shows %1.", "@", n=PICKS),
                            "([1-6])"),
     "fills": text("TForm1", "Fills every grid with %n random numbers", n=PICKS),
@@ -295,7 +296,7 @@ for child in children(frame):
     elif role != Atspi.Role.NOTIFICATION:
         fail(f"the frame lists a {child.get_role_name()} named '{name}'")
 if sorted(grids) != list(range(1, GRIDS + 1)):
-    fail(f"expected {GRIDS} grids named as holding none, found {sorted(grids)}")
+    fail(f"expected {GRIDS} grids named by their number, found {sorted(grids)}")
 
 def related(node, relation):
     found = [r for r in node.get_relation_set() if r.get_relation_type() == relation]
@@ -303,15 +304,15 @@ def related(node, relation):
 
 
 # Every number: a check box with its name, unchecked, never focusable; each
-# grid labelled by a caption beside it, saying what the grid's name says,
-# over the whole grid.
+# grid labelled by a caption beside it, saying what the grid holds, over
+# the whole grid.
 numbers, captions = {}, {}
 for g, grid in grids.items():
     by = related(grid, Atspi.RelationType.LABELLED_BY)
     if len(by) != 1 or by[0] not in labels or related(by[0], Atspi.RelationType.LABEL_FOR) != [grid]:
         fail(f"grid {g} is labelled by {[b.get_role_name() for b in by]}")
     captions[g] = by[0]
-    if captions[g].get_name() != grid.get_name() or extents(captions[g]) != extents(grid):
+    if captions[g].get_name() != TEXTS["grid none"].format(g) or extents(captions[g]) != extents(grid):
         fail(f"grid {g}'s caption says '{captions[g].get_name()}' at {extents(captions[g])}")
     kids = children(grid)
     if len(kids) != NUMBERS:
@@ -410,8 +411,9 @@ print(f"ok: 6 clicks as Orca's flat review makes them (actions after the click: 
 toggle(box)
 wait_for("grid 3 number 17 to be checked", lambda: checked(box))
 wait_for("the state-changed event of grid 3 number 17", lambda: (box.get_name(), True) in changes)
-wait_for("grid 3 to be named by its mark", lambda: grids[3].get_name() == TEXTS["grid marked"].format(3, "17"))
-wait_for("grid 3's caption to say what grid 3 holds", lambda: captions[3].get_name() == grids[3].get_name())
+wait_for("grid 3's caption to say its mark", lambda: captions[3].get_name() == TEXTS["grid marked"].format(3, "17"))
+if grids[3].get_name() != TEXTS["grid name"].format(3):
+    fail(f"grid 3 is named '{grids[3].get_name()}' once marked")
 wait_for("number 17 of grid 3 to show red on the screen", lambda: red_cells() == {(3, 17)})
 wait_for(f"a notification '{told_toggle(3, 17, True)}'", lambda: told_of(told_toggle(3, 17, True)))
 if rastgele[0].get_description() != TEXTS["fills"]:
@@ -430,8 +432,8 @@ for k in full:
     toggle(numbers[(4, k)])
 wait_for(f"{PICKS} numbers of grid 4 checked",
          lambda: sum(checked(numbers[(4, k)]) for k in range(1, NUMBERS + 1)) == PICKS)
-wait_for("grid 4 to be named by its marks",
-         lambda: grids[4].get_name() == TEXTS["grid marked"].format(4, ", ".join(map(str, full))))
+wait_for("grid 4's caption to say its marks",
+         lambda: captions[4].get_name() == TEXTS["grid marked"].format(4, ", ".join(map(str, full))))
 seventh = numbers[(4, 40)]
 toggle(seventh)
 # The refusal is told once it is handled.
@@ -453,8 +455,7 @@ def filled():
 marks = wait_for(f"{PICKS} checked numbers in every grid after Rastgele", filled)
 for g, marked in marks.items():
     expected = TEXTS["grid marked"].format(g, ", ".join(map(str, marked)))
-    wait_for(f"grid {g} and its caption to say '{expected}'",
-             lambda g=g, e=expected: grids[g].get_name() == e and captions[g].get_name() == e)
+    wait_for(f"grid {g}'s caption to say '{expected}'", lambda g=g, e=expected: captions[g].get_name() == e)
 filled_news = wait_for("a notification that every grid was filled", lambda: [
     name for name, visible in told if TEXTS["told filled"].match(name)])
 wait_for("the die to show a new face", lambda: die.get_name() != face_before and TEXTS["die"].match(die.get_name()))
@@ -474,7 +475,7 @@ for g in (1, GRIDS):
     box = extents(grids[g])
     for x, y in ((box.x + 1, box.y + box.height // 2), (box.x + box.width // 2, box.y + 1)):
         found = orca_at_point(frame, x, y)
-        if found is None or found.get_name() != grids[g].get_name() or found.get_role() != Atspi.Role.LABEL:
+        if found is None or found.get_name() != captions[g].get_name() or found.get_role() != Atspi.Role.LABEL:
             fail(f"mouse review at ({x}, {y}) on grid {g}'s edge finds "
                  f"{found.get_role_name() if found else 'nothing'}, not what the grid holds")
         deepest = frame
@@ -483,7 +484,7 @@ for g in (1, GRIDS):
             if below is None:
                 break
             deepest = below
-        if deepest.get_name() != grids[g].get_name() or deepest.get_role() != Atspi.Role.LABEL:
+        if deepest.get_name() != captions[g].get_name() or deepest.get_role() != Atspi.Role.LABEL:
             fail(f"Qt finds a {deepest.get_role_name()} at ({x}, {y}) on grid {g}'s edge")
 
 # No text of the program's says ':' or ';', which screen readers read out.
