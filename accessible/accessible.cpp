@@ -95,12 +95,13 @@ private:
     QPointer<TSpeedButton> FButton;
 };
 
-// A panel's caption, over the whole panel: for a grid, what it holds. A
-// label for the panel beside it in the window, found between the numbers
-// and on the grid's edge, where a screen reader would otherwise find
-// nothing, and a line of its own when the screen is read line by line. A
-// sibling, not a child: a screen reader entering a child says its parent
-// first, and would say the same words twice.
+// A panel's caption, over the whole panel: for a grid, what it holds.
+// Beside the panel in the window, found between the numbers and on the
+// grid's edge, where a screen reader would otherwise find nothing, and a
+// line of its own when the screen is read line by line. A sibling, not a
+// child: a screen reader entering a child says its parent first. Nor the
+// panel's label: a screen reader says a label in place of the name, and
+// would read every mark before the number under the pointer.
 class TPanelCaptionAccessible final : public QAccessibleInterface {
 public:
     explicit TPanelCaptionAccessible(TPanelCaption* caption) : FCaption(caption) {}
@@ -111,12 +112,6 @@ public:
     QAccessibleInterface* parent() const override
     {
         return FCaption ? QAccessible::queryAccessibleInterface(FCaption->Panel()->window()) : nullptr;
-    }
-    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override
-    {
-        if (!FCaption || !(match & QAccessible::Labelled))
-            return {};
-        return {{QAccessible::queryAccessibleInterface(FCaption->Panel()), QAccessible::Labelled}};
     }
     QAccessibleInterface* child(int) const override { return nullptr; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
@@ -141,8 +136,7 @@ private:
     QPointer<TPanelCaption> FCaption;
 };
 
-// A panel's children are its child widgets, then its windowless buttons. A
-// grid is labelled by its caption.
+// A panel's children are its child widgets, then its windowless buttons.
 class TPanelAccessible final : public QAccessibleWidget {
 public:
     explicit TPanelAccessible(TPanel* panel) : QAccessibleWidget(panel, QAccessible::Grouping) {}
@@ -171,14 +165,6 @@ public:
             return QAccessible::queryAccessibleInterface(button);
         return QAccessibleWidget::childAt(x, y);
     }
-    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override
-    {
-        auto relations = QAccessibleWidget::relations(match);
-        if ((match & QAccessible::Label) && !Panel()->Caption()->Text().isEmpty())
-            relations.append({QAccessible::queryAccessibleInterface(Panel()->Caption()), QAccessible::Label});
-        return relations;
-    }
-
 private:
     TPanel* Panel() const { return static_cast<TPanel*>(widget()); }
 };

@@ -305,8 +305,9 @@ void TestAccessibility::gridCaptionSaysItsMarks()
 }
 
 // Away from the numbers, what lies at a point of a grid is the grid's
-// caption, a label for the grid beside it that says what the grid holds;
-// on a number, the grid and then the number.
+// caption beside it, which says what the grid holds; on a number, the grid
+// and then the number. The caption is no label of the grid's: a screen
+// reader would say it in place of the grid's short name.
 void TestAccessibility::gridIsFoundBetweenItsNumbers()
 {
     for (int n : {5, 12})
@@ -314,16 +315,13 @@ void TestAccessibility::gridIsFoundBetweenItsNumbers()
     TPanel* panel = Number(3, 1)->Panel();
     QAccessibleInterface* grid = Grid(3);
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(FForm.get());
-    const auto labels = grid->relations(QAccessible::Label);
-    QCOMPARE(labels.size(), 1);
-    QAccessibleInterface* caption = labels.front().first;
+    QAccessibleInterface* caption = QAccessible::queryAccessibleInterface(panel->Caption());
     QVERIFY(caption && caption->isValid());
     QCOMPARE(caption->role(), QAccessible::StaticText);
     QCOMPARE(caption->parent(), window);
     QCOMPARE(window->child(window->indexOfChild(caption)), caption);
-    const auto labelled = caption->relations(QAccessible::Labelled);
-    QCOMPARE(labelled.size(), 1);
-    QCOMPARE(labelled.front().first, grid);
+    QVERIFY(grid->relations(QAccessible::AllRelations).isEmpty());
+    QVERIFY(caption->relations(QAccessible::AllRelations).isEmpty());
     QCOMPARE(caption->rect(), QRect(panel->mapToGlobal(QPoint(0, 0)), panel->size()));
     QCOMPARE(caption->text(QAccessible::Name), QStringLiteral("Grid 3, marked 5, 12"));
     // A change of its words is told, once.

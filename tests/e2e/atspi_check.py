@@ -298,22 +298,21 @@ for child in children(frame):
 if sorted(grids) != list(range(1, GRIDS + 1)):
     fail(f"expected {GRIDS} grids named by their number, found {sorted(grids)}")
 
-def related(node, relation):
-    found = [r for r in node.get_relation_set() if r.get_relation_type() == relation]
-    return [r.get_target(i) for r in found for i in range(r.get_n_targets())]
-
-
 # Every number: a check box with its name, unchecked, never focusable; each
-# grid labelled by a caption beside it, saying what the grid holds, over
-# the whole grid.
+# grid with a caption beside it, over the whole grid, saying what the grid
+# holds, and no label, which a screen reader would say in place of the
+# grid's short name.
 numbers, captions = {}, {}
 for g, grid in grids.items():
-    by = related(grid, Atspi.RelationType.LABELLED_BY)
-    if len(by) != 1 or by[0] not in labels or related(by[0], Atspi.RelationType.LABEL_FOR) != [grid]:
-        fail(f"grid {g} is labelled by {[b.get_role_name() for b in by]}")
-    captions[g] = by[0]
-    if captions[g].get_name() != TEXTS["grid none"].format(g) or extents(captions[g]) != extents(grid):
-        fail(f"grid {g}'s caption says '{captions[g].get_name()}' at {extents(captions[g])}")
+    over = [label for label in labels if extents(label) == extents(grid)]
+    if len(over) != 1:
+        fail(f"grid {g} has {len(over)} captions over it")
+    captions[g] = over[0]
+    if captions[g].get_name() != TEXTS["grid none"].format(g):
+        fail(f"grid {g}'s caption says '{captions[g].get_name()}'")
+    if grid.get_relation_set() or captions[g].get_relation_set():
+        fail(f"grid {g} or its caption has relations: "
+             f"{[r.get_relation_type().value_nick for r in grid.get_relation_set() + captions[g].get_relation_set()]}")
     kids = children(grid)
     if len(kids) != NUMBERS:
         fail(f"grid {g} has {len(kids)} children, not {NUMBERS}")
