@@ -165,6 +165,7 @@ public:
             return QAccessible::queryAccessibleInterface(button);
         return QAccessibleWidget::childAt(x, y);
     }
+
 private:
     TPanel* Panel() const { return static_cast<TPanel*>(widget()); }
 };
