@@ -11,13 +11,11 @@
 
 namespace {
 
-// Start-up takes a fraction of a second; this much means it waits for
-// something that will not come.
-constexpr unsigned StartSeconds = 20;
-
 int Refuse(const QString& problem)
 {
-    std::fprintf(stderr, "%s\n", qPrintable(problem));
+    // Not fprintf: on unbuffered standard error it formats into a buffer of
+    // 8 KiB on the stack, more than a stack too small to start on has left.
+    std::fputs(qPrintable(problem + u'\n'), stderr);
     return EXIT_FAILURE;
 }
 
@@ -35,7 +33,6 @@ int main(int argc, char* argv[])
     UsePixelSizes();
     if (const QString problem = StartProblem(); !problem.isEmpty())
         return Refuse(problem);
-    TStartDeadline deadline(StartSeconds);
     std::optional<QApplication> app;
     {
         const TPlatformWatch watch;
@@ -54,7 +51,6 @@ int main(int argc, char* argv[])
         if (Form1.Created()) {
             const TWindowWatch watch(Form1);
             Form1.show();
-            deadline.LiftWhenRunning();
             status = QApplication::exec();
         }
     }

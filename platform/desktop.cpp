@@ -6,7 +6,6 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStyleFactory>
-#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
@@ -112,23 +111,6 @@ void TPlatformWatch::Handle(QtMsgType type, const QMessageLogContext& context, c
     // Nothing is half-done that an exit would have to finish, and Qt's
     // own exit handlers would meet a half-made application object.
     DesktopSystem::SayAndEnd(line.constData(), long(line.size()));
-}
-
-TStartDeadline::TStartDeadline(unsigned seconds)
-{
-    char line[160];
-    std::snprintf(line, sizeof line, "varnikel: cannot start: the window was not up within %u s\n", seconds);
-    DesktopSystem::SetDeadline(seconds, line);
-}
-
-TStartDeadline::~TStartDeadline()
-{
-    DesktopSystem::LiftDeadline();
-}
-
-void TStartDeadline::LiftWhenRunning()
-{
-    QTimer::singleShot(0, qApp, [] { DesktopSystem::LiftDeadline(); });
 }
 
 int EndApplication(int status)

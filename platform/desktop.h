@@ -65,22 +65,6 @@ private:
     QList<QString> FMessages; // Qt's, while the watch lasts
 };
 
-// A bound on start-up: should the window not be up and the event loop not
-// running `seconds` after the deadline is set (a library waiting for ever
-// on a thread it could not start, say), the process ends with one line
-// saying so, and status 1. Lifted once the event loop has taken its first
-// turn. Set it before the application object is made.
-class TStartDeadline {
-public:
-    explicit TStartDeadline(unsigned seconds);
-    ~TStartDeadline();
-    TStartDeadline(const TStartDeadline&) = delete;
-    TStartDeadline& operator=(const TStartDeadline&) = delete;
-
-    // Lifts the deadline once the event loop runs.
-    void LiftWhenRunning();
-};
-
 // The status the program ends with, once its window and everything of its
 // own are gone and only the application object is left. On Wayland the
 // process ends right here: Qt 6.4's Wayland client now and then hangs for

@@ -1,30 +1,32 @@
 // Start-up on Linux and other POSIX systems: standard error held back in
 // memory, fatal signals that say what was held back, limits checked, the
-// session's folders and bus, a deadline on a signal.
+// session's folders and bus.
 
 #include <QByteArray>
 #include <QString>
 #include <array>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <pthread.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/desktop.h"
 #include "platform/desktopsystem.h"
 
 namespace {
 
-// What a signal handler needs of the watch and the deadline; plain values,
-// as nothing else may be touched there.
+// What a signal handler needs of the watch; plain values, as nothing else
+// may be touched there.
 volatile std::sig_atomic_t HeldBack = -1;      // where standard error goes while held back
 volatile std::sig_atomic_t StandardError = -1; // the real one meanwhile
-char DeadlineLine[160] = {};                   // what the deadline says when it passes
 
 // The most file descriptors and the least room start-up has been seen to
 // need, with a margin: about 8 descriptors and 30 MiB of address space
@@ -33,6 +35,12 @@ char DeadlineLine[160] = {};                   // what the deadline says when it
 constexpr rlim_t NeededFiles = 20;
 constexpr std::size_t NeededAddressSpace = std::size_t{40} << 20;
 constexpr int NeededThreads = 2;
+// Of those descriptors, the ones beyond the three standard ones: what must
+// still be free, whatever the process was handed when it began.
+constexpr int NeededFreeFiles = int(NeededFiles) - 3;
+// fontconfig's parsing of its configuration overflows a main thread's stack
+// of 88 KiB and less; 96 KiB serves.
+constexpr rlim_t NeededStack = rlim_t{96} << 10;
 
 // The signals that end a process with nothing more said.
 constexpr std::array<int, 6> FatalSignals{SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP};
@@ -69,11 +77,23 @@ void Say(const char* line, std::size_t length) noexcept
     }
 }
 
-extern "C" void SayDeadlinePassed(int)
+// How many more descriptors this process can open, counted up to
+// `wanted`; -1 when it cannot tell.
+int FreeFiles(int wanted)
 {
-    ReplayHeldBack();
-    Say(DeadlineLine, std::strlen(DeadlineLine));
-    _exit(EXIT_FAILURE);
+    const int first = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (first < 0)
+        return errno == EMFILE ? 0 : -1;
+    std::vector<int> opened{first};
+    while (int(opened.size()) < wanted) {
+        const int copy = fcntl(first, F_DUPFD_CLOEXEC, 0);
+        if (copy < 0)
+            break;
+        opened.push_back(copy);
+    }
+    for (const int fd : opened)
+        close(fd);
+    return int(opened.size());
 }
 
 extern "C" void* DoNothing(void*)
@@ -101,7 +121,18 @@ void PrepareProcess()
     // names none it can use. The system's own for the user serves, and
     // failing that the home folder where it is as private as one (Debian
     // makes homes so): the program puts nothing in it either way.
-    if (!UsableRuntimeFolder(qgetenv("XDG_RUNTIME_DIR"))) {
+    const QByteArray session = qgetenv("XDG_RUNTIME_DIR");
+    if (!UsableRuntimeFolder(session)) {
+        // What the session's own programs find in its runtime folder stays
+        // where it is: the compositor's socket, named relative to it, and
+        // the session bus at its usual place there.
+        const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
+        if (!session.isEmpty() && !wayland.isEmpty() && !wayland.startsWith('/'))
+            qputenv("WAYLAND_DISPLAY", session + '/' + wayland);
+        struct stat bus{};
+        if (!session.isEmpty() && qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")
+            && stat((session + "/bus").constData(), &bus) == 0 && S_ISSOCK(bus.st_mode))
+            qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + session + "/bus");
         const QByteArray own = "/run/user/" + QByteArray::number(getuid());
         const QByteArray home = qgetenv("HOME");
         if (UsableRuntimeFolder(own))
@@ -135,6 +166,20 @@ QString StartProblem()
                               "needs %2")
             .arg(files.rlim_cur)
             .arg(NeededFiles);
+    // Under the limit, what the process was handed when it began counts too.
+    if (const int free = FreeFiles(NeededFreeFiles); free >= 0 && free < NeededFreeFiles)
+        return QStringLiteral("varnikel: cannot start: only %1 more files may be opened (ulimit -n is %2, and the "
+                              "rest are open already), and it needs %3")
+            .arg(free)
+            .arg(files.rlim_cur)
+            .arg(NeededFreeFiles);
+
+    rlimit stack{};
+    if (getrlimit(RLIMIT_STACK, &stack) == 0 && stack.rlim_cur != RLIM_INFINITY && stack.rlim_cur < NeededStack)
+        return QStringLiteral("varnikel: cannot start: the stack may grow to %1 KiB only (ulimit -s), and it needs "
+                              "%2 KiB")
+            .arg(stack.rlim_cur / 1024)
+            .arg(NeededStack / 1024);
 
     rlimit space{};
     if (getrlimit(RLIMIT_AS, &space) == 0 && space.rlim_cur != RLIM_INFINITY) {
@@ -214,19 +259,6 @@ void SayAndEnd(const char* line, long length)
 {
     Say(line, std::size_t(length));
     std::_Exit(EXIT_FAILURE);
-}
-
-void SetDeadline(unsigned seconds, const char* line)
-{
-    std::snprintf(DeadlineLine, sizeof DeadlineLine, "%s", line);
-    std::signal(SIGALRM, &SayDeadlinePassed);
-    alarm(seconds);
-}
-
-void LiftDeadline()
-{
-    alarm(0);
-    std::signal(SIGALRM, SIG_DFL);
 }
 
 } // namespace DesktopSystem

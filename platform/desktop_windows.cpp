@@ -1,7 +1,6 @@
 // Start-up on Windows. A GUI program there has no standard error unless
 // whoever starts it gives it one, nothing below Qt writes to it on the way,
-// and no signal or resource limit stands between it and its window; what
-// remains is the deadline, kept by a timer of the system's thread pool.
+// and no signal or resource limit stands between it and its window.
 
 #include <QString>
 #include <cstdio>
@@ -15,9 +14,6 @@
 
 namespace {
 
-char DeadlineLine[160] = {};
-HANDLE Deadline = nullptr;
-
 void Say(const char* line, std::size_t length) noexcept
 {
     // Through the C runtime's descriptor, which is standard error as a
@@ -25,12 +21,6 @@ void Say(const char* line, std::size_t length) noexcept
     if (_write(2, line, unsigned(length)) < 0) {
         // Nowhere to say it; the status still tells.
     }
-}
-
-VOID CALLBACK DeadlinePassed(PVOID, BOOLEAN)
-{
-    Say(DeadlineLine, std::strlen(DeadlineLine));
-    std::_Exit(EXIT_FAILURE);
 }
 
 } // namespace
@@ -60,23 +50,6 @@ void SayAndEnd(const char* line, long length)
 {
     Say(line, std::size_t(length));
     std::_Exit(EXIT_FAILURE);
-}
-
-void SetDeadline(unsigned seconds, const char* line)
-{
-    std::snprintf(DeadlineLine, sizeof DeadlineLine, "%s", line);
-    if (!CreateTimerQueueTimer(
-            &Deadline, nullptr, &DeadlinePassed, nullptr, DWORD(seconds) * 1000, 0, WT_EXECUTEONLYONCE))
-        Deadline = nullptr;
-}
-
-void LiftDeadline()
-{
-    if (HANDLE timer = Deadline) {
-        Deadline = nullptr;
-        // Waits for a callback under way, which ends the process anyway.
-        DeleteTimerQueueTimer(nullptr, timer, INVALID_HANDLE_VALUE);
-    }
 }
 
 } // namespace DesktopSystem

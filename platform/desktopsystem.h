@@ -17,9 +17,4 @@ void ReleaseStandardError();
 // the process at once with status 1. Safe where little else is.
 [[noreturn]] void SayAndEnd(const char* line, long length);
 
-// Ends the process with `line` on standard error and status 1 should the
-// deadline not be lifted within `seconds`.
-void SetDeadline(unsigned seconds, const char* line);
-void LiftDeadline();
-
 } // namespace DesktopSystem

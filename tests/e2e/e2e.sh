@@ -22,6 +22,12 @@
 #                                  it started is left
 #   e2e.sh low-colour <program>    an 8-bit screen: status 1 and one line, at once
 #   e2e.sh too-few-files <program> <n>  ulimit -n n: status 1 and one line, no core
+#   e2e.sh few-free-files <program> <n>  ulimit -n 64 with all but n descriptors
+#                                  open when it starts: the same
+#   e2e.sh small-stack <program> <KiB>   ulimit -s KiB: the same
+#   e2e.sh stopped-at-start <program> stopped (SIGSTOP) while Qt starts, for
+#                                  longer than any start takes, then continued:
+#                                  it comes up and plays
 # XSHOT names the screenshot helper (xshot.cpp), which also knows the
 # window's layout.
 set -uo pipefail
@@ -168,7 +174,7 @@ expect_refusal() {
 }
 
 case "$check" in
-scaled | no-desktop | low-colour | too-few-files) ;; # they make their own
+scaled | no-desktop | low-colour) ;; # they make their own
 *) start_desktop ;;
 esac
 
@@ -341,8 +347,42 @@ low-colour)
   expect_refusal "cannot start: the screen shows only 8 bits of colour" timeout 60 "$program"
   ;;
 too-few-files)
-  start_desktop
   expect_refusal "cannot start: at most ${extra[0]} files may be open" bash -c 'ulimit -n "$1" && exec timeout 60 "$2"' - "${extra[0]}" "$program"
+  ;;
+few-free-files)
+  # Standard input, output and error, and descriptors 3 and up, all but the
+  # last n of 64, handed to it open.
+  expect_refusal "cannot start: only ${extra[0]} more files may be opened" /usr/bin/python3 -c '
+import os, resource, sys
+free, program = int(sys.argv[1]), sys.argv[2]
+resource.setrlimit(resource.RLIMIT_NOFILE, (64, 64))
+null = os.open("/dev/null", os.O_RDONLY)
+os.set_inheritable(null, True)
+for fd in range(3, 64 - free):
+    os.dup2(null, fd, inheritable=True)
+os.execvp("timeout", ["timeout", "60", program])' "${extra[0]}" "$program"
+  ;;
+small-stack)
+  expect_refusal "cannot start: the stack may grow to ${extra[0]} KiB only" bash -c 'ulimit -s "$1" && exec timeout 60 "$2"' - "${extra[0]}" "$program"
+  ;;
+stopped-at-start)
+  # Stopped once Qt has loaded its X11 plugin, well before the window is
+  # up, and held for longer than any start takes.
+  "$program" >"$work/out" 2>"$work/err" &
+  program_pid=$!
+  started "$program_pid"
+  qt_starting() { grep -q 'libQt6XcbQpa' "/proc/$program_pid/maps" 2>/dev/null || ended; }
+  until qt_starting; do sleep 0.005; done
+  kill -STOP "$program_pid"
+  ! find_window || fail "the window was up before the program could be stopped"
+  sleep 25
+  kill -CONT "$program_pid"
+  wait_for "the window after the program was continued" find_window
+  wait_for "the window's first frame" painted
+  read -r cx cy < <(button_centre 1 7)
+  xdotool mousemove --window "$window" "$cx" "$cy" click 1
+  eventually marked_are "1 7" || fail "expected only number 7 of grid 1 red, got: ${marked:-nothing}"
+  close_program
   ;;
 packaged)
   # $program is the package's folder here: unpack the package, start it.

@@ -9,6 +9,13 @@
 #                                  picks Wayland by itself, and a click on
 #                                  the close box of its title bar ends it
 #                                  with status 0
+#   wayland.sh runtime-open <program>
+#   wayland.sh runtime-not-ours <program>
+#                                  the session's runtime folder, where the
+#                                  compositor's socket is, open to all (0755)
+#                                  or another user's (root's habit of
+#                                  `sudo -E`; needs root, skipped otherwise):
+#                                  the program comes up on it all the same
 # XSHOT names the screenshot helper (xshot.cpp).
 set -uo pipefail
 
@@ -68,7 +75,9 @@ start_program() {
     grep -q 'set_app_id("org.example.Varnikel")' "$work/weston.log" &&
       grep -q 'wl_surface@[0-9]*\.commit' < <(sed -n '/ack_configure/,$p' "$work/weston.log")
   }
-  wait_for "the program's window to be configured and committed" shown
+  shown_or_ended() { shown || ! running; }
+  wait_for "the program's window to be configured and committed" shown_or_ended
+  shown || fail "the program ended before its window was shown"
 }
 
 running() { kill -0 "$program_pid" 2>/dev/null && [ "$(ps -o stat= -p "$program_pid")" != Z ]; }
@@ -103,6 +112,20 @@ headless)
   [ "$(requests set_min_size | tail -n1 | sed 's/.*(//')" = "$(requests set_max_size | tail -n1 | sed 's/.*(//')" ] ||
     fail "the toplevel's last least and most sizes differ: $(requests 'set_m[a-z]*_size' | tr '\n' ' ')"
   [ ! -s "$work/err" ] || fail "the program warned: $(cat "$work/err")"
+  ;;
+runtime-open | runtime-not-ours)
+  # A home as private as Debian makes them, which the program would take
+  # for its runtime folder in place of the session's.
+  mkdir -m 700 "$work/home"
+  start_weston --backend=headless-backend.so --width=1024 --height=768
+  if [ "$check" = runtime-open ]; then
+    chmod 755 "$work"
+  else
+    [ "$(id -u)" = 0 ] || { echo "skipped: only root can give the runtime folder to another user"; exit 77; }
+    chown 65534 "$work"
+  fi
+  start_program env HOME="$work/home" QT_QPA_PLATFORM=wayland
+  running || fail "the program ended at start"
   ;;
 nested)
   start_x Xvfb -screen 0 1024x768x24

@@ -1,8 +1,8 @@
 // What the platform code promises without a desktop of its own to show: the
 // one line where no desktop can be reached (what Qt tried and the
-// environment that led there, nothing else), what held-back output and the
-// start-up deadline say as the process ends, a closed standard error that
-// ends nothing, and where a window's frame is put back on a screen.
+// environment that led there, nothing else), what held-back output says as
+// the process ends, a closed standard error that ends nothing, and where a
+// window's frame is put back on a screen.
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -72,7 +72,6 @@ private slots:
     void noDesktopMessage_data();
     void noDesktopMessage();
     void heldBackOutputOutlivesACrash();
-    void deadlineEndsAStartThatHangs();
     void closedStandardErrorEndsNothing();
     void reachable_data();
     void reachable();
@@ -136,21 +135,6 @@ void TestDesktop::heldBackOutputOutlivesACrash()
     QVERIFY2(WIFSIGNALED(ended.Status) && WTERMSIG(ended.Status) == SIGABRT,
         qPrintable(QStringLiteral("status %1").arg(ended.Status)));
     QCOMPARE(ended.Said, QByteArray("said while held back\n"));
-}
-
-void TestDesktop::deadlineEndsAStartThatHangs()
-{
-    const TEnded ended = RunAlone([] {
-        const TStartDeadline deadline(1);
-        const TPlatformWatch watch;
-        std::fputs("said on the way\n", stderr);
-        std::fflush(stderr);
-        for (;;)
-            pause();
-    });
-    QVERIFY2(WIFEXITED(ended.Status) && WEXITSTATUS(ended.Status) == 1,
-        qPrintable(QStringLiteral("status %1").arg(ended.Status)));
-    QCOMPARE(ended.Said, QByteArray("said on the way\nvarnikel: cannot start: the window was not up within 1 s\n"));
 }
 
 // Writing to a pipe that no one reads any more fails; it does not end us.
