@@ -1,5 +1,6 @@
 #include "ui/fonts.h"
 
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QStringList>
@@ -24,18 +25,26 @@ bool Draws(const QString& family, int pixelHeight)
     return drawn.family() == family && drawn.pixelSize() >= pixelHeight;
 }
 
-// The first of `families` that this system draws at `pixelHeight`; the
-// last when it draws none, leaving the choice of a stand-in to Qt. Asking
-// first spares Qt a search for stand-ins of every face that is missing.
-QFont Font(const QStringList& families, int pixelHeight)
+// The first of `families` that this system draws at `pixelHeight`. Where
+// it draws none of them (it has no faces at all, say), the face built into
+// the program at `builtIn` is made known to Qt, which then draws it under
+// its name in `families`; where the program carries none (Windows, which
+// always has faces of its own), the last, leaving the choice of a
+// stand-in to Qt. Asking first spares Qt a search for stand-ins of every
+// face that is missing.
+QFont Font(const QStringList& families, const QString& builtIn, int pixelHeight)
 {
-    QString family = families.back();
-    for (const QString& candidate : families) {
-        if (Draws(candidate, pixelHeight)) {
-            family = candidate;
-            break;
-        }
-    }
+    auto firstDrawn = [&] {
+        for (const QString& candidate : families)
+            if (Draws(candidate, pixelHeight))
+                return candidate;
+        return QString();
+    };
+    QString family = firstDrawn();
+    if (family.isEmpty() && QFile::exists(builtIn) && QFontDatabase::addApplicationFont(builtIn) >= 0)
+        family = firstDrawn();
+    if (family.isEmpty())
+        family = families.back();
     QFont font(family);
     font.setPixelSize(pixelHeight);
     font.setWeight(QFont::Normal);
@@ -51,12 +60,12 @@ QFont SansSerifFont(int pixelHeight)
 {
     return Font({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Tahoma"),
                     QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")},
-        pixelHeight);
+        QStringLiteral(":/faces/DejaVuSans.ttf"), pixelHeight);
 }
 
 QFont SerifFont(int pixelHeight)
 {
     return Font({QStringLiteral("MS Serif"), QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
                     QStringLiteral("DejaVu Serif")},
-        pixelHeight);
+        QStringLiteral(":/faces/DejaVuSerif.ttf"), pixelHeight);
 }

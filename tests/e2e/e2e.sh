@@ -25,6 +25,8 @@
 #   e2e.sh few-free-files <program> <n>  ulimit -n 64 with all but n descriptors
 #                                  open when it starts: the same
 #   e2e.sh small-stack <program> <KiB>   ulimit -s KiB: the same
+#   e2e.sh no-fonts <program>      a system with no faces at all: the window
+#                                  looks as where DejaVu is its only faces
 #   e2e.sh stopped-at-start <program> stopped (SIGSTOP) while Qt starts, for
 #                                  longer than any start takes, then continued:
 #                                  it comes up and plays
@@ -364,6 +366,25 @@ os.execvp("timeout", ["timeout", "60", program])' "${extra[0]}" "$program"
   ;;
 small-stack)
   expect_refusal "cannot start: the stack may grow to ${extra[0]} KiB only" bash -c 'ulimit -s "$1" && exec timeout 60 "$2"' - "${extra[0]}" "$program"
+  ;;
+no-fonts)
+  # The faces it carries are Debian's DejaVu; shown by the system, or by the
+  # program alone, they give the same pixels.
+  fonts_conf() {
+    printf '<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "fonts.dtd">\n<fontconfig>%s</fontconfig>\n' "$2" >"$work/$1.conf"
+  }
+  fonts_conf dejavu "<dir>/usr/share/fonts/truetype/dejavu</dir><cachedir>$work/fontcache</cachedir>"
+  fonts_conf none ""
+  PROGRAM_ENV="FONTCONFIG_FILE=$work/dejavu.conf" start_program
+  wait_for "the window to have the keyboard focus" focused
+  shot dejavu
+  close_program
+  PROGRAM_ENV="FONTCONFIG_FILE=$work/none.conf" start_program
+  wait_for "the window to have the keyboard focus" focused
+  shot none
+  "$XSHOT" same "$work/dejavu.png" "$work/none.png" ||
+    fail "with no faces the window does not look as it does with DejaVu's"
+  close_program
   ;;
 stopped-at-start)
   # Stopped once Qt has loaded its X11 plugin, well before the window is
