@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -21,6 +22,10 @@ constexpr Qt::WindowStates Unfixed = Qt::WindowMaximized | Qt::WindowFullScreen;
 // How far down the frame its title bar is taken to reach when judging
 // whether it can still be grabbed.
 constexpr int TitleStrip = 8;
+
+// How long after the program undoes a state or size that a manager
+// imposed the manager's moves are taken as its answer.
+constexpr int UndoSeconds = 2;
 
 #if QT_CONFIG(xcb)
 // The Motif window manager hints, which every X11 window manager of note
@@ -46,6 +51,9 @@ xcb_connection_t* X11Connection()
 
 TWindowWatch::TWindowWatch(QWidget& window) : FWindow(window), FSize(window.size())
 {
+    FUndoEnd.setSingleShot(true);
+    FUndoEnd.setInterval(UndoSeconds * 1000);
+    connect(&FUndoEnd, &QTimer::timeout, this, &TWindowWatch::UndoEnded);
     QCoreApplication::instance()->installNativeEventFilter(this);
     FWindow.installEventFilter(this);
     for (QScreen* screen : QGuiApplication::screens())
@@ -57,6 +65,12 @@ TWindowWatch::TWindowWatch(QWidget& window) : FWindow(window), FSize(window.size
         const xcb_screen_iterator_t roots = xcb_setup_roots_iterator(xcb_get_setup(connection));
         if (roots.rem > 0)
             FRoot = roots.data->root;
+        static const char name[] = "_NET_FRAME_EXTENTS";
+        if (xcb_intern_atom_reply_t* atom
+            = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr)) {
+            FFrameExtents = atom->atom;
+            std::free(atom);
+        }
     }
 #endif
     if (FWindow.isVisible())
@@ -92,6 +106,85 @@ QRect TWindowWatch::Reachable(const QRect& frame, const QRect& available)
     return placed;
 }
 
+void TWindowWatch::UndoEnded()
+{
+    FUndoing = false;
+#if QT_CONFIG(xcb)
+    // A manager busy taking its state back can pass over the move or the
+    // resize that undid it and leave the window as it was, with no word to
+    // Qt: where and how large the X server has it is what counts.
+    xcb_connection_t* connection = X11Connection();
+    const WId window = FWindow.internalWinId();
+    const QScreen* screen = FWindow.screen();
+    if (!connection || window == 0 || FRoot == 0 || !screen || !FWindow.isVisible())
+        return;
+    const auto id = static_cast<xcb_window_t>(window);
+    xcb_translate_coordinates_reply_t* at
+        = xcb_translate_coordinates_reply(connection, xcb_translate_coordinates(connection, id, FRoot, 0, 0), nullptr);
+    xcb_get_geometry_reply_t* shown = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr);
+    const bool known = at && shown;
+    const QPoint corner = at ? QPoint(at->dst_x, at->dst_y) : QPoint();
+    const QSize size = shown ? QSize(shown->width, shown->height) : QSize();
+    std::free(at);
+    std::free(shown);
+    if (!known)
+        return;
+    const QRect frame = QRect(corner, FSize).marginsAdded(ManagerMargins());
+    const QRect placed = Contained(frame, screen->availableGeometry());
+    if (placed == frame && size == FSize)
+        return;
+    const QPoint to = corner + (placed.topLeft() - frame.topLeft());
+    const std::array<std::uint32_t, 4> geometry{
+        std::uint32_t(to.x()), std::uint32_t(to.y()), std::uint32_t(FSize.width()), std::uint32_t(FSize.height())};
+    xcb_configure_window(connection, id,
+        XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+        geometry.data());
+    xcb_flush(connection);
+#endif
+}
+
+QRect TWindowWatch::Frame() const
+{
+    // Qt may not know the frame's margins yet (right after the window is
+    // shown, say) and take the frame for the bare window; the manager's
+    // own word for them, where it gives one, serves then.
+    const QRect frame = FWindow.frameGeometry();
+    const QRect client = FWindow.geometry();
+    return frame != client ? frame : client.marginsAdded(ManagerMargins());
+}
+
+QMargins TWindowWatch::ManagerMargins() const
+{
+#if QT_CONFIG(xcb)
+    xcb_connection_t* connection = X11Connection();
+    const WId window = FWindow.internalWinId();
+    if (!connection || window == 0)
+        return {};
+    if (FFrameExtents == XCB_ATOM_NONE)
+        return {};
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(connection,
+        xcb_get_property(connection, 0, static_cast<xcb_window_t>(window), FFrameExtents, XCB_ATOM_CARDINAL, 0, 4),
+        nullptr);
+    QMargins margins;
+    if (reply && reply->format == 32 && xcb_get_property_value_length(reply) == 16) {
+        const auto* value = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+        margins = QMargins(int(value[0]), int(value[2]), int(value[1]), int(value[3]));
+    }
+    std::free(reply);
+    return margins;
+#else
+    return {};
+#endif
+}
+
+QRect TWindowWatch::Contained(const QRect& frame, const QRect& available)
+{
+    QRect placed = frame;
+    placed.moveLeft(std::max(available.left(), std::min(placed.left(), available.right() - placed.width() + 1)));
+    placed.moveTop(std::max(available.top(), std::min(placed.top(), available.bottom() - placed.height() + 1)));
+    return placed;
+}
+
 bool TWindowWatch::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != &FWindow)
@@ -110,9 +203,17 @@ bool TWindowWatch::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     case QEvent::Move: {
+        // Where the manager puts it as it takes back a state or size it
+        // imposed, the whole frame comes back onto the screen: some leave
+        // it where full screen or maximised had it, a few pixels past the
+        // corner.
+        if (FUndoing) {
+            QMetaObject::invokeMethod(this, &TWindowWatch::KeepReachable, Qt::QueuedConnection);
+            break;
+        }
         // Moved by the user or the window manager: left alone unless no
         // screen shows its title bar any more.
-        const QRect frame = FWindow.frameGeometry();
+        const QRect frame = Frame();
         const QRect title(frame.topLeft(), QSize(frame.width(), TitleStrip));
         bool shown = false;
         for (const QScreen* screen : QGuiApplication::screens())
@@ -134,12 +235,18 @@ void TWindowWatch::KeepSize()
         FWindow.setWindowState(state & ~Unfixed);
     if (FWindow.size() != FSize)
         FWindow.resize(FSize);
+    // The manager answers with moves of its own, soon; what the user does
+    // after that is the user's.
+    FUndoing = true;
+    FUndoEnd.start();
+    QMetaObject::invokeMethod(this, &TWindowWatch::KeepReachable, Qt::QueuedConnection);
 }
 
 void TWindowWatch::KeepReachable()
 {
     if (!FWindow.isVisible())
         return;
+    const bool whole = FUndoing;
     const QScreen* screen = FWindow.screen() ? FWindow.screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
@@ -148,10 +255,12 @@ void TWindowWatch::KeepReachable()
     // server whose RandR tells only the new size) bounds the area too.
     if (FRootSize.isValid() && !(area & QRect(QPoint(0, 0), FRootSize)).isEmpty())
         area &= QRect(QPoint(0, 0), FRootSize);
-    const QRect frame = FWindow.frameGeometry();
-    const QRect placed = Reachable(frame, area);
+    const QRect frame = Frame();
+    const QRect placed = whole ? Contained(frame, area) : Reachable(frame, area);
+    // By the client area's place: move() places the frame by the margins
+    // Qt knows, which may be none yet.
     if (placed != frame)
-        FWindow.move(placed.topLeft());
+        FWindow.setGeometry(FWindow.geometry().translated(placed.topLeft() - frame.topLeft()));
 }
 
 void TWindowWatch::TellWindowManager()
@@ -190,6 +299,16 @@ bool TWindowWatch::nativeEventFilter(const QByteArray& eventType, void* message,
             FRootSize = QSize(configured->width, configured->height);
             QMetaObject::invokeMethod(this, &TWindowWatch::KeepReachable, Qt::QueuedConnection);
         }
+        return false;
+    }
+    if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+        // A manager that gives the frame back its title bar where full
+        // screen had none may leave the title bar off the screen, the
+        // window itself unmoved.
+        const auto* changed = static_cast<const xcb_property_notify_event_t*>(message);
+        if (FFrameExtents != XCB_ATOM_NONE && changed->atom == FFrameExtents
+            && changed->window == FWindow.internalWinId())
+            QMetaObject::invokeMethod(this, &TWindowWatch::KeepReachable, Qt::QueuedConnection);
         return false;
     }
     if ((event->response_type & 0x7f) != XCB_DESTROY_NOTIFY)

@@ -2,9 +2,11 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
+#include <QMargins>
 #include <QObject>
 #include <QRect>
 #include <QSize>
+#include <QTimer>
 
 class QEvent;
 class QScreen;
@@ -19,7 +21,9 @@ class QWidget;
 //   maximised or full-screen state, are undone at once;
 // - always reachable: when the screens change or the window lands where
 //   no screen shows its title bar, it is moved back so that its title bar
-//   and close box are on a screen;
+//   and close box are on a screen; once a state or size a manager imposed
+//   is undone, all of its frame is put on the screen, where the X server
+//   has it, whatever Qt was told;
 // - an end: when another client destroys its native window, the event loop
 //   ends as closing it would, so that the program never runs on with
 //   nothing on the screen.
@@ -41,19 +45,28 @@ public:
     // frame wider than the area keeps its left side on it, where its
     // corner and title begin.
     [[nodiscard]] static QRect Reachable(const QRect& frame, const QRect& available);
+    // The same frame moved the least that puts all of it in `available`,
+    // where it fits; where it does not, its top left corner.
+    [[nodiscard]] static QRect Contained(const QRect& frame, const QRect& available);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    [[nodiscard]] QRect Frame() const;
+    [[nodiscard]] QMargins ManagerMargins() const;
     void TellWindowManager();
     void KeepSize();
     void KeepReachable();
+    void UndoEnded();
     void WatchScreen(QScreen* screen);
 
     QWidget& FWindow;
-    QSize FSize;           // the size it was shown at, which it keeps
-    bool FPending = false; // a correction is already on its way
-    quint32 FRoot = 0;     // the X server's root window, whose size bounds the screen
-    QSize FRootSize;       // the root window's size, once it has changed
+    QSize FSize;               // the size it was shown at, which it keeps
+    bool FPending = false;     // a correction is already on its way
+    quint32 FRoot = 0;         // the X server's root window, whose size bounds the screen
+    QSize FRootSize;           // the root window's size, once it has changed
+    quint32 FFrameExtents = 0; // the atom of the manager's word for the frame's margins
+    bool FUndoing = false;     // a state or size imposed has just been undone
+    QTimer FUndoEnd;           // ends FUndoing
 };

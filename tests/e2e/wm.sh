@@ -4,8 +4,9 @@
 #   wm.sh fixed <manager> <program>
 #       openbox, icewm, fluxbox, xfwm4 or metacity: the window opens centred;
 #       its client area keeps the layout's size after `xdotool windowsize`,
-#       `wmctrl -e`, a maximise request and a full-screen request, which
-#       leave it neither maximised nor full screen; the manager offers no
+#       `wmctrl -e`, a maximise request, a full-screen request and the
+#       manager's own keys for them, which leave it neither maximised nor
+#       full screen, with all its frame on the screen; the manager offers no
 #       resizing or maximising (nor minimising, where it honours the
 #       window's Motif hints); the manager's close ends it with status 0
 #   wm.sh reachable <program>
@@ -96,7 +97,18 @@ state() { xprop -id "$window" _NET_WM_STATE 2>/dev/null; }
 allowed() { xprop -id "$window" _NET_WM_ALLOWED_ACTIONS 2>/dev/null; }
 
 fixed_size() { [ "$(geometry Width)" = "$client_width" ] && [ "$(geometry Height)" = "$client_height" ]; }
-settled() { fixed_size && ! state | grep -qE '_NET_WM_STATE_(MAXIMIZED|FULLSCREEN)'; }
+# The whole frame, title bar and close box with it, on the screen.
+frame_on_screen() {
+  local left right top bottom x y screen_w screen_h
+  read -r left right top bottom < <(extents)
+  x=$(geometry 'Absolute upper-left X') y=$(geometry 'Absolute upper-left Y')
+  read -r screen_w screen_h < <(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1], d[2]; exit }')
+  ((x - left >= 0 && y - top >= 0 && x + client_width + right <= screen_w && y + client_height + bottom <= screen_h))
+}
+frame_place() {
+  echo "client area at $(geometry 'Absolute upper-left X'),$(geometry 'Absolute upper-left Y'), frame extents $(extents)"
+}
+settled() { fixed_size && ! state | grep -qE '_NET_WM_STATE_(MAXIMIZED|FULLSCREEN)' && frame_on_screen; }
 
 # A request to the manager that it handles in order with the others and
 # whose effect shows: after it is seen, every request before it has been
@@ -120,7 +132,7 @@ expect_kept() {
   "$@" || fail "could not ask for $what"
   mark
   eventually settled ||
-    fail "after $what the client area is $(geometry Width) x $(geometry Height) and its state '$(state)'"
+    fail "after $what the client area is $(geometry Width) x $(geometry Height), its state '$(state)', $(frame_place)"
   echo "  $what: $(geometry Width) x $(geometry Height), at $(geometry 'Absolute upper-left X'),$(geometry 'Absolute upper-left Y')"
 }
 
@@ -165,6 +177,20 @@ fixed)
   expect_kept "wmctrl -e to $wide x $tall" wmctrl -i -r "$window" -e "0,-1,-1,$wide,$tall"
   expect_kept "a maximise request" wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz
   expect_kept "a full-screen request" wmctrl -i -r "$window" -b add,fullscreen
+  # The manager's own keys for the same, where it has them by default.
+  case "$manager" in
+  icewm) keys=(alt+F11) ;;
+  metacity) keys=(alt+F10) ;;
+  *) keys=() ;;
+  esac
+  xprop -id "$window" -spy _NET_WM_STATE >"$work/states" 2>&1 &
+  started $!
+  for key in "${keys[@]}"; do
+    xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+    seen=$(wc -l <"$work/states")
+    expect_kept "$manager's key $key" xdotool key --clearmodifiers "$key"
+    echo "    states seen: $(tail -n +$((seen + 1)) "$work/states" | sed 's/.*= //' | tr '\n' '|')"
+  done
 
   wmctrl -i -c "$window"
   wait_for "the program to end after $manager closed its window" ended

@@ -75,6 +75,8 @@ private slots:
     void closedStandardErrorEndsNothing();
     void reachable_data();
     void reachable();
+    void contained_data();
+    void contained();
 };
 
 void TestDesktop::noDesktopMessage_data()
@@ -178,6 +180,30 @@ void TestDesktop::reachable()
     QFETCH(QRect, available);
     QFETCH(QRect, placed);
     QCOMPARE(TWindowWatch::Reachable(frame, available), placed);
+}
+
+// After a manager's full screen or maximised state is undone: all of the
+// frame on the screen, a pixel past the corner too.
+void TestDesktop::contained_data()
+{
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QRect>("placed");
+    const QRect screen(0, 0, 1024, 768);
+    QTest::newRow("on the screen: left alone") << QRect(10, 20, 602, 339) << screen << QRect(10, 20, 602, 339);
+    QTest::newRow("a pixel past the corner") << QRect(-1, -1, 602, 343) << screen << QRect(0, 0, 602, 343);
+    QTest::newRow("the title bar above the top") << QRect(-2, -21, 604, 345) << screen << QRect(0, 0, 604, 345);
+    QTest::newRow("past the right and bottom") << QRect(500, 600, 604, 345) << screen << QRect(420, 423, 604, 345);
+    QTest::newRow("wider and taller than the screen: its corner on it")
+        << QRect(-5, -29, 610, 356) << QRect(0, 0, 320, 240) << QRect(0, 0, 610, 356);
+}
+
+void TestDesktop::contained()
+{
+    QFETCH(QRect, frame);
+    QFETCH(QRect, available);
+    QFETCH(QRect, placed);
+    QCOMPARE(TWindowWatch::Contained(frame, available), placed);
 }
 
 QTEST_GUILESS_MAIN(TestDesktop)
