@@ -25,6 +25,12 @@ namespace {
 const QColor SelectedColor(255, 0, 0);
 const QColor UnselectedColor(0, 0, 0);
 
+// A fill that begins this soon after the last is one of fills in a row,
+// whose news waits this long after its die lands: about what Orca takes to
+// read a fill's changes on a quiet machine, twice over.
+constexpr int FillsInARowMs = 1500;
+constexpr int RunNewsDelayMs = 1500;
+
 // The pictures as they were drawn; a changed picture is a damaged install.
 constexpr TForm1::TPictureCheck LogoCheck{
     "Image1", ":/pictures/logo.png", "14580aec3452b88c9418ce4fbb036dc66cc617a0511fbb7ff7873b41c4e94c02"};
@@ -159,6 +165,9 @@ void TForm1::CreateControls()
     Button1->setAccessibleDescription(tr("Fills every grid with %n random numbers", nullptr, PicksPerGrid));
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(RxDice1, &TRxDice::Change, this, &TForm1::RxDice1Change);
+    FRunNews.setSingleShot(true);
+    FRunNews.setInterval(RunNewsDelayMs);
+    connect(&FRunNews, &QTimer::timeout, this, &TForm1::TellFill);
 
     FNews = new TNews(this);
     FNews->setObjectName(QStringLiteral("News"));
@@ -234,6 +243,8 @@ void TForm1::SpeedButton1Click()
     auto* button = qobject_cast<TSpeedButton*>(sender());
     if (!button)
         return;
+    // What came after a run of fills is the news now.
+    FRunNews.stop();
     const int grid = button->Tag();
     const int number = CaptionNumber(button->Caption());
     switch (FSheet.Toggle(grid, number)) {
@@ -257,6 +268,8 @@ void TForm1::SpeedButton1Click()
 
 void TForm1::Button1Click()
 {
+    FFillsInARow = FSinceFill.isValid() && FSinceFill.elapsed() < FillsInARowMs;
+    FSinceFill.start();
     RxDice1->SetRotate(true);
     FSheet.FillRandom();
     // Every grid changes: one repaint of each panel serves better than a
@@ -276,9 +289,23 @@ void TForm1::Button1Click()
     FFillToTell = true;
 }
 
-void TForm1::RxDice1Change(int value)
+void TForm1::RxDice1Change(int)
 {
-    if (std::exchange(FFillToTell, false))
-        FNews->Tell(
-            tr("Every grid filled with %n random numbers, the die shows %1.", nullptr, PicksPerGrid).arg(value));
+    if (!std::exchange(FFillToTell, false))
+        return;
+    // Each fill brings a screen reader some hundred changes, and one that
+    // is still reading them drops news that comes meanwhile (Orca 43 does
+    // while more than 50 wait): the news of fills in a row waits until the
+    // last one's has had time to be read, and tells of that one.
+    if (FFillsInARow)
+        FRunNews.start();
+    else
+        TellFill();
+}
+
+void TForm1::TellFill()
+{
+    FRunNews.stop();
+    FNews->Tell(
+        tr("Every grid filled with %n random numbers, the die shows %1.", nullptr, PicksPerGrid).arg(RxDice1->Value()));
 }

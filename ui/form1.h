@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 #include <vector>
@@ -69,9 +71,15 @@ private:
     // screen readers.
     void ShowMarks(TPanel* panel);
 
+    // Tells of the fill that put the die on its face now.
+    void TellFill();
+
     TCouponSheet FSheet;
     bool FCreated = false;
-    bool FFillToTell = false; // a fill whose news waits for the die
+    bool FFillToTell = false;  // a fill whose news waits for the die
+    bool FFillsInARow = false; // the fill followed another one closely
+    QElapsedTimer FSinceFill;  // since the last fill began
+    QTimer FRunNews;           // the news of the last of fills in a row
 
     TBevel* Bevel1 = nullptr;
     TImage* Image2 = nullptr;

@@ -92,6 +92,7 @@ private slots:
     void gridCaptionSaysItsMarks();
     void gridIsFoundBetweenItsNumbers();
     void newsTellsWhatHappened();
+    void fillsInARowAreToldOnce();
     void otherControlsAreNamed();
     void decorationHidesNoControl();
     void dieNameFollowsItsFace();
@@ -398,6 +399,24 @@ void TestAccessibility::newsTellsWhatHappened()
     auto* button1 = FForm->findChild<QPushButton*>(QStringLiteral("Button1"));
     QCOMPARE(QAccessible::queryAccessibleInterface(button1)->text(QAccessible::Description),
         QStringLiteral("Fills every grid with %1 random numbers").arg(PicksPerGrid));
+}
+
+// Fills in a row are told once, of the last, when a screen reader has had
+// time to read the changes it made: one that is still reading drops news.
+void TestAccessibility::fillsInARowAreToldOnce()
+{
+    auto* news = FForm->findChild<QWidget*>(QStringLiteral("News"));
+    auto* dice = FForm->findChild<TRxDice*>(QStringLiteral("RxDice1"));
+    QAccessibleInterface* told = QAccessible::queryAccessibleInterface(news);
+    FForm->Button1Click();
+    FForm->Button1Click();
+    QTRY_VERIFY2(!dice->Rolling(), "the die to land after the fills");
+    QCOMPARE(EventsOf(news, QAccessible::ObjectShow), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(EventsOf(news, QAccessible::ObjectShow), 1, 10000);
+    QCOMPARE(told->text(QAccessible::Name),
+        QStringLiteral("Every grid filled with %1 random numbers, the die shows %2.")
+            .arg(PicksPerGrid)
+            .arg(dice->Value()));
 }
 
 void TestAccessibility::otherControlsAreNamed()
