@@ -70,8 +70,8 @@ SOAK_DIR = $(if $(SANITIZED),$(SANITIZE_DIR),$(BUILD_DIR))
 soak: $(if $(SANITIZED),build-sanitized,build)
 	VARNIKEL_SOAK_EVENTS=100000 ctest --test-dir $(SOAK_DIR) -R '^eventrun_soak$$' --output-on-failure
 
-# A newcomer on a fresh Debian 12: a minimal root, this commit's files, and
-# the two commands run there. Needs root.
+# A newcomer on a fresh Debian 12 and on a fresh Debian 13: a minimal root
+# of each, this commit's files, and the two commands run there. Needs root.
 fresh-check:
 	@scripts/fresh-check
 
