@@ -3,9 +3,7 @@
 // and no signal or resource limit stands between it and its window.
 
 #include <QString>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <io.h>
 #include <windows.h>
 

@@ -158,9 +158,7 @@ QMargins TWindowWatch::ManagerMargins() const
 #if QT_CONFIG(xcb)
     xcb_connection_t* connection = X11Connection();
     const WId window = FWindow.internalWinId();
-    if (!connection || window == 0)
-        return {};
-    if (FFrameExtents == XCB_ATOM_NONE)
+    if (!connection || window == 0 || FFrameExtents == XCB_ATOM_NONE)
         return {};
     xcb_get_property_reply_t* reply = xcb_get_property_reply(connection,
         xcb_get_property(connection, 0, static_cast<xcb_window_t>(window), FFrameExtents, XCB_ATOM_CARDINAL, 0, 4),
