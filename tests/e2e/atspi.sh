@@ -35,10 +35,7 @@ start_x Xvfb -screen 0 1024x768x24
 export DISPLAY=$x_display
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
-dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$work/bus" >/dev/null 2>&1 &
-started $!
-wait_for "the D-Bus session to give its address" test -s "$work/bus"
-export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
+start_session_bus
 export XDG_RUNTIME_DIR=$work
 chmod 700 "$work"
 

@@ -85,3 +85,14 @@ start_x() {
     holds_display "$pid" "$number"
   x_display=:$number
 }
+
+# A D-Bus session bus of our own, for everything started after it: one
+# that a program autolaunches outlives the check.
+start_session_bus() {
+  rm -f "$work/bus"
+  dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$work/bus" >/dev/null 2>&1 &
+  started $!
+  wait_for "the D-Bus session to give its address" test -s "$work/bus"
+  DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
+  export DBUS_SESSION_BUS_ADDRESS
+}

@@ -2,7 +2,8 @@
 # The program under the window managers its users have, each on an X server
 # of its own (Debian's packages), driven by xdotool and wmctrl.
 #   wm.sh fixed <manager> <program>
-#       openbox, icewm, fluxbox, xfwm4 or metacity: the window opens centred;
+#       openbox, icewm, fluxbox, xfwm4, metacity, i3 or awesome: the window
+#       opens centred;
 #       its client area keeps the layout's size after `xdotool windowsize`,
 #       `wmctrl -e`, a maximise request, a full-screen request and the
 #       manager's own keys for them, which leave it neither maximised nor
@@ -59,14 +60,25 @@ start_screen() {
   export DISPLAY=$x_display
 }
 
+# The managers ask for a session bus (xfwm4's settings, awesome's own
+# interface) and would otherwise start one.
 start_manager() {
   local command
+  start_session_bus
   case "$manager" in
   openbox) command=(openbox --sm-disable) ;;
   icewm) command=(icewm) ;;
   fluxbox) command=(fluxbox) ;;
   xfwm4) command=(xfwm4 --compositor=off) ;;
   metacity) command=(metacity) ;;
+  # i3's own configuration runs a wizard, a bar and applets; the keys a
+  # user's copy of it binds for these checks are enough.
+  i3)
+    printf '%s\n' '# i3 config file (v4)' 'font pango:monospace 8' 'floating_modifier Mod1' \
+      'bindsym Mod1+f fullscreen toggle' >"$work/i3.config"
+    command=(i3 -c "$work/i3.config")
+    ;;
+  awesome) command=(awesome) ;;
   *) fail "unknown window manager" ;;
   esac
   command -v "${command[0]}" >/dev/null || fail "${command[0]} is not installed"
@@ -86,10 +98,24 @@ start_program() {
   wait_for "the window's first frame" painted
 }
 
-# The frame's extents: left right top bottom (zeros where the manager sets none).
+# The frame's extents: left right top bottom. Where the manager gives none
+# (i3), the window it wraps the client in says them; zeros where it has
+# none either.
 extents() {
-  local e
+  local e parent root
   e=$(xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | awk -F' = ' 'NF == 2 { gsub(/,/, ""); print $2 }')
+  if [ -z "$e" ]; then
+    read -r root parent < <(xwininfo -id "$window" -tree | awk '/Root window id:/ { r = $4 } /Parent window id:/ { p = $4 } END { print r, p }')
+    if [ -n "$parent" ] && [ "$parent" != "$root" ]; then
+      e=$(paste <(xwininfo -id "$parent") <(xwininfo -id "$window") | awk -F'\t' '
+        function value(line) { sub(/.*: */, "", line); return line + 0 }
+        $1 ~ /Absolute upper-left X/ { px = value($1); cx = value($2) }
+        $1 ~ /Absolute upper-left Y/ { py = value($1); cy = value($2) }
+        $1 ~ /^ *Width:/ { pw = value($1); cw = value($2) }
+        $1 ~ /^ *Height:/ { ph = value($1); ch = value($2) }
+        END { print cx - px, px + pw - cx - cw, cy - py, py + ph - cy - ch }')
+    fi
+  fi
   echo "${e:-0 0 0 0}"
 }
 
@@ -108,7 +134,9 @@ frame_on_screen() {
 frame_place() {
   echo "client area at $(geometry 'Absolute upper-left X'),$(geometry 'Absolute upper-left Y'), frame extents $(extents)"
 }
-settled() { fixed_size && ! state | grep -qE '_NET_WM_STATE_(MAXIMIZED|FULLSCREEN)' && frame_on_screen; }
+# The states the program undoes.
+unfixed='MAXIMIZED|FULLSCREEN'
+settled() { fixed_size && ! state | grep -qE "_NET_WM_STATE_($unfixed)" && frame_on_screen; }
 
 # A request to the manager that it handles in order with the others and
 # whose effect shows: after it is seen, every request before it has been
@@ -144,8 +172,8 @@ fixed)
   echo "$manager ($(wmctrl -m | sed -n 's/^Name: //p')):"
 
   # Centred in the screen's work area (without the manager's panels): the
-  # client area, or the frame where the manager places frames by the
-  # position asked for the client.
+  # client area, the whole frame, or the frame's corner where a centred
+  # client area's would be (i3 centres by the client's size).
   read -r area_x area_y area_w area_h < <(xprop -root _NET_WORKAREA 2>/dev/null |
     awk -F' = ' 'NF == 2 { gsub(/,/, ""); split($2, a, " "); print a[1], a[2], a[3], a[4] }')
   [ -n "${area_h:-}" ] || { area_x=0 area_y=0 area_w=1024 area_h=768; }
@@ -156,7 +184,9 @@ fixed)
   client_dy=$(off $((2 * (y - area_y) + client_height - area_h)))
   frame_dx=$(off $((2 * (x - left - area_x) + client_width + left + right - area_w)))
   frame_dy=$(off $((2 * (y - top - area_y) + client_height + top + bottom - area_h)))
-  ((client_dx <= 2 && client_dy <= 2)) || ((frame_dx <= 2 && frame_dy <= 2)) ||
+  corner_dx=$(off $((2 * (x - left - area_x) + client_width - area_w)))
+  corner_dy=$(off $((2 * (y - top - area_y) + client_height - area_h)))
+  ((client_dx <= 2 && client_dy <= 2)) || ((frame_dx <= 2 && frame_dy <= 2)) || ((corner_dx <= 2 && corner_dy <= 2)) ||
     fail "not centred: client area at $x,$y, frame extents $left $right $top $bottom, work area $area_x,$area_y ${area_w}x$area_h"
   echo "  opens at $x,$y, centred in the work area $area_x,$area_y ${area_w}x$area_h"
 
@@ -175,17 +205,25 @@ fixed)
   wide=$((client_width + 200)) tall=$((client_height + 178))
   expect_kept "xdotool windowsize $wide $tall" xdotool windowsize "$window" "$wide" "$tall"
   expect_kept "wmctrl -e to $wide x $tall" wmctrl -i -r "$window" -e "0,-1,-1,$wide,$tall"
+  # awesome 4.3 takes a client's requests to be maximised and drops every
+  # request to stop being so (awful.ewmh.merge_maximization applies only
+  # those that set it): there the state stays until the user's own key
+  # takes it back, the size and the frame being kept all the while.
+  [ "$manager" = awesome ] && unfixed=FULLSCREEN
   expect_kept "a maximise request" wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz
   expect_kept "a full-screen request" wmctrl -i -r "$window" -b add,fullscreen
   # The manager's own keys for the same, where it has them by default.
   case "$manager" in
   icewm) keys=(alt+F11) ;;
   metacity) keys=(alt+F10) ;;
+  i3) keys=(alt+f) ;;
+  awesome) keys=(super+f super+m) ;;
   *) keys=() ;;
   esac
   xprop -id "$window" -spy _NET_WM_STATE >"$work/states" 2>&1 &
   started $!
   for key in "${keys[@]}"; do
+    [ "$manager $key" = "awesome super+m" ] && unfixed='MAXIMIZED|FULLSCREEN'
     xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
     seen=$(wc -l <"$work/states")
     expect_kept "$manager's key $key" xdotool key --clearmodifiers "$key"
