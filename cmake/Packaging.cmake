@@ -2,8 +2,8 @@
 # dependencies worked out from the executable by dpkg-shlibdeps.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME varnikel)
-set(CPACK_PACKAGE_VENDOR "Varnikel developers")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "fills in six-from-forty-nine lottery coupons")
+set(CPACK_PACKAGE_VENDOR "${VARNIKEL_PUBLISHER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${VARNIKEL_SUMMARY}")
 set(CPACK_PACKAGE_DESCRIPTION
   "Varnikel shows a coupon sheet of eight grids of the numbers 1 to 49; mark up\n to six numbers in each grid by clicking, or fill every grid at random.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
@@ -11,7 +11,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # The program lives in /usr/bin, as it does when installed by cmake, so the
 # section is not "games" (which Debian keeps for /usr/games).
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Varnikel developers <dev@varnikel.example>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VARNIKEL_PUBLISHER} <dev@varnikel.example>")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
 # Not library dependencies: the faces the window's captions were drawn for,

@@ -5,11 +5,11 @@
 # uninstaller takes away everything it put there.
 set(CPACK_GENERATOR NSIS)
 set(CPACK_PACKAGE_NAME Varnikel)
-set(CPACK_PACKAGE_VENDOR Varnikel)
+set(CPACK_PACKAGE_VENDOR "${VARNIKEL_PUBLISHER}")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(VARNIKEL_WINDOWS_SETUP varnikel-${PROJECT_VERSION}-win64-setup.exe)
 string(REGEX REPLACE "[.]exe$" "" CPACK_PACKAGE_FILE_NAME ${VARNIKEL_WINDOWS_SETUP})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "fills in six-from-forty-nine lottery coupons")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${VARNIKEL_SUMMARY}")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Varnikel)
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Varnikel)
 set(CPACK_PACKAGE_EXECUTABLES varnikel Varnikel)
@@ -30,7 +30,7 @@ set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 # The installer notes its settings under a key of the vendor's, which is
 # this program's alone: it goes whole (CPack's own uninstaller would leave
 # it behind, empty).
-set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "DeleteRegKey SHCTX \\\"Software\\\\Varnikel\\\"")
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "DeleteRegKey SHCTX \\\"Software\\\\${VARNIKEL_PUBLISHER}\\\"")
 
 # What is linked into varnikel.exe, under whose terms, and where the source
 # is: installed beside the program, as NOTICES.txt and licences/.

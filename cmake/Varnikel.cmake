@@ -88,6 +88,11 @@ if(VARNIKEL_SANITIZE)
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endif()
 
+# Who publishes the program and what it does, as every package, installer
+# and version resource says it.
+set(VARNIKEL_PUBLISHER "Varnikel developers")
+set(VARNIKEL_SUMMARY "fills in six-from-forty-nine lottery coupons")
+
 # The languages of the program's own texts: English in the source, and one
 # translation (resources/translations/varnikel_<language>.ts) for each of the
 # others. Everything that builds, installs or checks a language reads it here.

@@ -12,6 +12,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -24,14 +25,18 @@ QFont Face(int pixelSize, QFont::Weight weight)
     return font;
 }
 
-void Ball(QPainter& p, QPointF centre, qreal radius, QColor colour, int number)
+// A lottery ball: a shaded sphere, and where it is large enough to read,
+// a white disc with its number.
+void Ball(QPainter& p, QPointF centre, qreal radius, QColor colour, int number, bool numbered = true, qreal line = 1)
 {
     QRadialGradient shade(centre - QPointF(radius / 3, radius / 3), radius * 1.3);
     shade.setColorAt(0, colour.lighter(170));
     shade.setColorAt(1, colour.darker(130));
-    p.setPen(QPen(colour.darker(180), 1));
+    p.setPen(QPen(colour.darker(180), line));
     p.setBrush(shade);
     p.drawEllipse(centre, radius, radius);
+    if (!numbered)
+        return;
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
     p.drawEllipse(centre, radius * 0.55, radius * 0.55);
@@ -127,6 +132,8 @@ QImage DieFace(int value)
 
 // The application icon: the logo's three balls on its blue, in a rounded
 // square; the same picture as icons/varnikel.svg, drawn at `size` pixels.
+// Below 48 pixels a number would be a smudge: the balls go plain, each in
+// its own colour, and the lines stay one pixel wide.
 QImage Icon(int size)
 {
     QImage image(size, size, QImage::Format_ARGB32);
@@ -134,15 +141,17 @@ QImage Icon(int size)
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(size / 64.0, size / 64.0);
+    const bool numbered = size >= 48;
+    const qreal line = numbered ? 1 : 64.0 / size;
     QLinearGradient sky(0, 0, 0, 64);
     sky.setColorAt(0, QColor(16, 40, 120));
     sky.setColorAt(1, QColor(40, 110, 200));
-    p.setPen(QPen(QColor(10, 25, 80), 1));
+    p.setPen(QPen(QColor(10, 25, 80), line));
     p.setBrush(sky);
     p.drawRoundedRect(QRectF(2.5, 2.5, 59, 59), 12, 12);
-    Ball(p, QPointF(21, 22), 13, QColor(220, 40, 40), 6);
-    Ball(p, QPointF(43, 22), 13, QColor(250, 190, 20), 49);
-    Ball(p, QPointF(32, 43), 13, QColor(40, 170, 70), 17);
+    Ball(p, QPointF(21, 22), 13, QColor(220, 40, 40), 6, numbered, line);
+    Ball(p, QPointF(43, 22), 13, QColor(250, 190, 20), 49, numbered, line);
+    Ball(p, QPointF(32, 43), 13, QColor(40, 170, 70), 17, numbered, line);
     return image;
 }
 
@@ -162,15 +171,17 @@ bool Save(const QImage& image, const QDir& dir, const QString& name)
 int main(int argc, char* argv[])
 {
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: drawpictures <folder>\n");
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: drawpictures <folder> [icon size...]\n");
         return 2;
     }
     const QDir dir(QString::fromLocal8Bit(argv[1]));
     bool ok = Save(Logo(), dir, QStringLiteral("logo.png")) && Save(Banner(), dir, QStringLiteral("banner.png"));
     for (int face = 1; face <= 6 && ok; ++face)
         ok = Save(DieFace(face), dir, QStringLiteral("die%1.png").arg(face));
-    for (int size : {48, 64, 128, 256})
-        ok = ok && Save(Icon(size), dir, QStringLiteral("icons/varnikel-%1.png").arg(size));
+    for (int i = 2; i < argc && ok; ++i) {
+        const int size = std::atoi(argv[i]);
+        ok = size > 0 && Save(Icon(size), dir, QStringLiteral("icons/varnikel-%1.png").arg(size));
+    }
     return ok ? 0 : 1;
 }

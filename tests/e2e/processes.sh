@@ -52,7 +52,8 @@ keep_evidence() {
   [ "$status" != 0 ] && [ -n "${VARNIKEL_EVIDENCE_DIR:-}" ] && [ -d "$work" ] || return 0
   kept=$VARNIKEL_EVIDENCE_DIR/${VARNIKEL_TEST_NAME:-$(basename "$0")-$$}
   rm -rf "$kept"
-  mkdir -p "$kept" && cp -r "$work/." "$kept/" 2>/dev/null
+  # All but a Wine prefix, which is Wine's own and hundreds of megabytes.
+  mkdir -p "$kept" && find "$work" -mindepth 1 -maxdepth 1 ! -name prefix -exec cp -r {} "$kept/" \; 2>/dev/null
   echo "evidence kept in $kept: $(cd "$kept" && find . -type f -printf '%P ' | head -c 2000)" >&2
 }
 

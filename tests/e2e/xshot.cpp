@@ -2,7 +2,8 @@
 // dumping every pixel as text.
 //   xshot grab <window id> <out.png>  the window's client area, from the X server
 //   xshot cells <png>                 each number that shows red on a shot of the
-//                                     window, as "grid number" lines, in order
+//                                     window (at any scale), as "grid number"
+//                                     lines, in order
 //   xshot pixel <png> <x> <y>         that pixel as "r g b"
 //   xshot size <png>                  "<width>x<height>"
 //   xshot same <a.png> <b.png> [<x> <y> <w> <h>]
@@ -70,12 +71,16 @@ int Cells(const char* path)
     const QImage image = Load(path);
     if (image.isNull())
         return 1;
+    // A shot of a window that the system scaled up (a DPI-unaware one on
+    // Windows) is read by the layout's own pixels.
+    const QSize layout = Layout::ClientSize;
     std::set<std::pair<int, int>> cells;
     for (int y = 0; y < image.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = 0; x < image.width(); ++x)
             if (qRed(line[x]) > 200 && qGreen(line[x]) < 90 && qBlue(line[x]) < 90)
-                if (const auto cell = Layout::NumberAt(QPoint(x, y)))
+                if (const auto cell = Layout::NumberAt(
+                        QPoint(x * layout.width() / image.width(), y * layout.height() / image.height())))
                     cells.emplace(cell->Grid, cell->Number);
     }
     for (const auto& [grid, number] : cells)

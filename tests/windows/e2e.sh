@@ -2,15 +2,20 @@
 # The Windows program under Wine, on an X server of its own with openbox,
 # in a fresh Wine prefix (wine-run), driven as a person would.
 #   e2e.sh window <program.exe> <dpi>   the window: 600 x 322 device pixels,
-#                                       fixed, in the middle of the screen
+#                                       fixed, in the middle of the screen,
 #   e2e.sh play <program.exe> <dpi>     a click marks a number red; one
 #                                       past a full grid is refused; Return
 #                                       and Space fill every grid and turn
 #                                       the die; the close box ends it, 0
+#                                       and DPI-unaware, told 96 dpi
+#   e2e.sh manifest <program.exe>       the manifest inside it, as Windows
+#                                       reads it: made for Windows 10 and
+#                                       11 and 96 dpi, long paths, no
+#                                       elevation
 #   e2e.sh tampered <program.exe>       a copy with a damaged picture ends
 #                                       with status 1 and shows no window
 # XSHOT names the screenshot helper (the Linux build's xshot); LOGO the
-# picture that is damaged in the copy.
+# picture that is damaged in the copy; DPIPROBE the probe (dpiprobe.cpp).
 set -uo pipefail
 check=$1
 program=$2
@@ -18,8 +23,39 @@ dpi=${3:-96}
 what="$check at $dpi dpi"
 source "$(dirname "$0")/session.sh"
 
+# (Wine sees the Linux root as drive Z:.)
+windows_path() { echo "Z:${1//\//\\}"; }
+
+# The probe, in the prefix the program runs in.
+probe() { WINEPREFIX=$work/prefix WINEDEBUG=-all wine "$DPIPROBE" "$@" 2>>"$work/probe.err"; }
+
+if [ "$check" = manifest ]; then
+  "$here/wine-run" "$DPIPROBE" manifest "$(windows_path "$program")" >"$work/manifest" 2>"$work/out" ||
+    fail "the probe read no manifest: $(cat "$work/out")"
+  /usr/bin/python3 - "$work/manifest" <<'PY' || fail "the manifest is not as Windows should read it: $(cat "$work/manifest")"
+import sys
+import xml.etree.ElementTree as ET
+root = ET.parse(sys.argv[1]).getroot()
+def values(name):
+    return [e.text.strip() if e.text else e.attrib for e in root.iter() if e.tag.endswith("}" + name)]
+windows_10_and_11 = "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"
+checks = {
+    "supported on Windows 10 and 11": [windows_10_and_11] == [e["Id"] for e in values("supportedOS")],
+    "not DPI aware (2005)": values("dpiAware") == ["false"],
+    "DPI unaware (2016)": values("dpiAwareness") == ["unaware"],
+    "long paths": values("longPathAware") == ["true"],
+    "no elevation": [e.get("level") for e in values("requestedExecutionLevel")] == ["asInvoker"],
+}
+for what, held in checks.items():
+    print(("  " if held else "  NOT ") + what)
+sys.exit(0 if all(checks.values()) else 1)
+PY
+  echo "ok (windows manifest)"
+  exit 0
+fi
+
 start() {
-  WINE_RUN_DISPLAY_FILE=$work/display "$here/wine-run" --manager --dpi "$dpi" "$1" >"$work/out" 2>&1 &
+  WINE_RUN_DISPLAY_FILE=$work/display "$here/wine-run" --manager --dpi "$dpi" --prefix "$work/prefix" "$1" >"$work/out" 2>&1 &
   runner=$!
   program_pid=$runner
   wait_for "wine-run to bring up its display" test -s "$work/display"
@@ -55,6 +91,22 @@ PY
 fi
 
 start "$program"
+# Where this Wine models DPI awareness, a program that declares none is
+# unaware, and it shows an unaware window as Windows does: scaled from 96
+# dpi to the screen's. The layout's pixels are then scaled too (as
+# Windows' own MulDiv rounds), and so is what the checks look at.
+wait_for "the prefix to be made" test -f "$work/prefix/system.reg"
+own=$(probe own | tr -d '\r')
+shown_dpi=96
+[ "$own" = "own unaware" ] && shown_dpi=$dpi
+scaled() { echo $((($1 * shown_dpi + 48) / 96)); }
+if [ "$shown_dpi" != 96 ]; then
+  client_width=$(scaled "$client_width") client_height=$(scaled "$client_height")
+  bare_x=$(scaled "$bare_x") bare_y=$(scaled "$bare_y")
+  read -r a b c d <<<"$die_rect"
+  die_rect="$(scaled "$a") $(scaled "$b") $(scaled "$c") $(scaled "$d")"
+  echo "  this Wine scales a DPI-unaware window to $dpi dpi: $client_width x $client_height"
+fi
 wait_for "the program's window to be mapped" find_window
 wait_for "the window's first frame" painted
 width=$(geometry Width)
@@ -64,26 +116,43 @@ y=$(geometry "Absolute upper-left Y")
 
 case "$check" in
 window)
-  [ "$width" = "$client_width" ] && [ "$height" = "$client_height" ] ||
+  # Scaled, a pixel either way: the scaled size rounds by where it lands.
+  slack=$(((shown_dpi - 1) / 96))
+  ((width - client_width <= slack && client_width - width <= slack)) &&
+    ((height - client_height <= slack && client_height - height <= slack)) ||
     fail "the window is $width x $height, not $client_width x $client_height"
   read -r screen_width screen_height < <(xdpyinfo | awk '/dimensions:/ { split($2, size, "x"); print size[1], size[2] }')
   # The frame is centred: its client area sits lower by the title bar.
+  # Scaled, Wine places it higher by up to a caption of its own (about 25
+  # pixels at 96 dpi, scaled), which the manager's frame stands in for.
   dx=$((x + width / 2 - screen_width / 2))
   dy=$((y + height / 2 - screen_height / 2))
-  ((dx >= -2 && dx <= 2 && dy >= -2 && dy <= 40)) || fail "the window's middle is $dx, $dy pixels from the screen's"
+  low=-2
+  [ "$shown_dpi" != 96 ] && low=-$(scaled 30)
+  ((dx >= -2 && dx <= 2 && dy >= low && dy <= 40)) || fail "the window's middle is $dx, $dy pixels from the screen's"
   hints=$(xprop -id "$window" WM_NORMAL_HINTS)
   grep -q "program specified minimum size: $width by $height" <<<"$hints" &&
     grep -q "program specified maximum size: $width by $height" <<<"$hints" ||
     fail "the window may be resized: $hints"
+  # What Windows holds of its DPI, asked from outside, where this Wine
+  # models it at all: there a program that declares nothing is unaware.
+  held=$(probe window "$title" | tr -d '\r' | tr '\n' ' ') || fail "the probe found no window: $(cat "$work/probe.err")"
+  if [ "$own" = "own unaware" ]; then
+    [ "$held" = "window unaware process unaware dpi 96 " ] ||
+      fail "Windows holds the window as '$held', not DPI-unaware at 96 dpi"
+    echo "  DPI: $held"
+  else
+    echo "  note: this Wine holds even a program that declares nothing as '${own#own }' aware: its DPI awareness is not checked here ($held)"
+  fi
   "$XSHOT" grab "$window" "$work/shot.png" || fail "no screenshot"
-  [ "$("$XSHOT" size "$work/shot.png")" = "${client_width}x$client_height" ] || fail "the screenshot is not the window's size"
+  [ "$("$XSHOT" size "$work/shot.png")" = "${width}x$height" ] || fail "the screenshot is not the window's size"
   [ -n "${SHOT_DIR:-}" ] && cp "$work/shot.png" "$SHOT_DIR/windows-$dpi-dpi.png"
   ;;
 play)
   shot() { "$XSHOT" grab "$window" "$work/shot.png" && "$XSHOT" cells "$work/shot.png"; }
   click_number() {
     read -r nx ny nw nh < <("$XSHOT" number "$1" "$2")
-    xdotool mousemove $((x + nx + nw / 2)) $((y + ny + nh / 2)) click 1
+    xdotool mousemove $((x + $(scaled $((nx + nw / 2))))) $((y + $(scaled $((ny + nh / 2))))) click 1
   }
   marked() { [ "$(shot | tr '\n' ' ')" = "$1" ]; }
   click_number 3 17
