@@ -18,19 +18,21 @@ set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 # An installer that runs as a 64-bit program, so that it writes the 64-bit
-# view of the registry, where Windows lists 64-bit programs.
-set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+# view of the registry, where Windows lists 64-bit programs; with steps of
+# its own (resources/windows/installer.nsh.in).
+set(CPACK_NSIS_UNINSTALL_NAME Uninstall)
+configure_file(${PROJECT_SOURCE_DIR}/resources/windows/installer.nsh.in installer.nsh @ONLY)
+set(CPACK_NSIS_DEFINES "Target amd64-unicode\n!include '${CMAKE_CURRENT_BINARY_DIR}/installer.nsh'")
+set(CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS "!insertmacro VarnikelBeforeInstall")
+set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "!insertmacro VarnikelAfterInstall")
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "!insertmacro VarnikelBeforeUninstall")
+set(CPACK_NSIS_MUI_FINISHPAGE_RUN varnikel.exe)
 set(CPACK_NSIS_DISPLAY_NAME Varnikel)
 set(CPACK_NSIS_PACKAGE_NAME Varnikel)
 set(CPACK_NSIS_INSTALLED_ICON_NAME varnikel.exe)
 set(CPACK_NSIS_MUI_ICON ${VARNIKEL_WINDOWS_ICON})
 set(CPACK_NSIS_MUI_UNIICON ${VARNIKEL_WINDOWS_ICON})
-set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
-# The installer notes its settings under a key of the vendor's, which is
-# this program's alone: it goes whole (CPack's own uninstaller would leave
-# it behind, empty).
-set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "DeleteRegKey SHCTX \\\"Software\\\\${VARNIKEL_PUBLISHER}\\\"")
 
 # What is linked into varnikel.exe, under whose terms, and where the source
 # is: installed beside the program, as NOTICES.txt and licences/.

@@ -23,9 +23,6 @@ dpi=${3:-96}
 what="$check at $dpi dpi"
 source "$(dirname "$0")/session.sh"
 
-# (Wine sees the Linux root as drive Z:.)
-windows_path() { echo "Z:${1//\//\\}"; }
-
 # The probe, in the prefix the program runs in.
 probe() { WINEPREFIX=$work/prefix WINEDEBUG=-all wine "$DPIPROBE" "$@" 2>>"$work/probe.err"; }
 

@@ -23,3 +23,6 @@ source "$here/../e2e/waiting.sh"
 source "$here/../e2e/processes.sh"
 source "$here/../e2e/layout.sh"
 source "$here/../e2e/window.sh"
+# A Linux path as the Windows program sees it (Wine has the Linux root as
+# drive Z:).
+windows_path() { echo "Z:${1//\//\\}"; }
