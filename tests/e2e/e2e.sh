@@ -27,7 +27,7 @@
 #   e2e.sh small-stack <program> <KiB>   ulimit -s KiB: the same
 #   e2e.sh no-fonts <program>      a system with no faces at all: the window
 #                                  looks as where DejaVu is its only faces
-#   e2e.sh stopped-at-start <program> stopped (SIGSTOP) while Qt starts, for
+#   e2e.sh stopped-at-start <program> stopped (SIGSTOP) in its start, for
 #                                  longer than any start takes, then continued:
 #                                  it comes up and plays
 # XSHOT names the screenshot helper (xshot.cpp), which also knows the
@@ -387,17 +387,33 @@ no-fonts)
   close_program
   ;;
 stopped-at-start)
-  # Stopped once Qt has loaded its X11 plugin, well before the window is
-  # up, and held for longer than any start takes.
-  "$program" >"$work/out" 2>"$work/err" &
+  # Stopped in the middle of its start, for longer than any start takes:
+  # its fontconfig configuration is a pipe, which it reads before any
+  # window can be up. Once it opens it the program is stopped, and only
+  # after the hold is the pipe given the system's configuration.
+  mkfifo "$work/fonts.conf"
+  FONTCONFIG_FILE=$work/fonts.conf "$program" >"$work/out" 2>"$work/err" &
   program_pid=$!
   started "$program_pid"
-  qt_starting() { grep -q 'libQt6XcbQpa' "/proc/$program_pid/maps" 2>/dev/null || ended; }
-  until qt_starting; do sleep 0.005; done
-  kill -STOP "$program_pid"
-  ! find_window || fail "the window was up before the program could be stopped"
-  sleep 25
-  kill -CONT "$program_pid"
+  /usr/bin/python3 - "$work/fonts.conf" "$program_pid" "$limit" <<'PY' || fail "the program could not be held in its start"
+import errno, os, signal, sys, time
+pipe, pid, limit = sys.argv[1], int(sys.argv[2]), float(sys.argv[3])
+deadline = time.monotonic() + limit
+while True:
+    try:
+        writer = os.open(pipe, os.O_WRONLY | os.O_NONBLOCK)  # only once the program has it open
+        break
+    except OSError as error:
+        if error.errno != errno.ENXIO or time.monotonic() > deadline:
+            sys.exit(f"gave up after {limit:.0f} s waiting for the program to read its fontconfig configuration")
+        time.sleep(0.01)
+os.kill(pid, signal.SIGSTOP)
+time.sleep(25)
+os.set_blocking(writer, True)
+os.write(writer, b"<?xml version='1.0'?><fontconfig><include>/etc/fonts/fonts.conf</include></fontconfig>")
+os.close(writer)
+os.kill(pid, signal.SIGCONT)
+PY
   wait_for "the window after the program was continued" find_window
   wait_for "the window's first frame" painted
   read -r cx cy < <(button_centre 1 7)
