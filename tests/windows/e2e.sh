@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The Windows program under Wine, on an X server of its own with openbox,
 # in a fresh Wine prefix (wine-run), driven as a person would.
-#   e2e.sh window <program.exe> <dpi>   the window: 600 x 322 device pixels,
+#   e2e.sh window <program.exe> <dpi>   the window: 600 x 322 pixels at 96
+#                                       dpi (scaled where Wine scales),
 #                                       fixed, in the middle of the screen,
+#                                       and DPI-unaware, told 96 dpi
 #   e2e.sh play <program.exe> <dpi>     a click marks a number red; one
 #                                       past a full grid is refused; Return
 #                                       and Space fill every grid and turn
 #                                       the die; the close box ends it, 0
-#                                       and DPI-unaware, told 96 dpi
 #   e2e.sh manifest <program.exe>       the manifest inside it, as Windows
 #                                       reads it: made for Windows 10 and
 #                                       11 and 96 dpi, long paths, no
@@ -23,8 +24,8 @@ dpi=${3:-96}
 what="$check at $dpi dpi"
 source "$(dirname "$0")/session.sh"
 
-# The probe, in the prefix the program runs in.
-probe() { WINEPREFIX=$work/prefix WINEDEBUG=-all wine "$DPIPROBE" "$@" 2>>"$work/probe.err"; }
+# The probe, in the prefix the program runs in and on its display.
+probe() { "$here/wine-run" --prefix "$work/prefix" --alongside "$DPIPROBE" "$@" 2>>"$work/probe.err"; }
 
 if [ "$check" = manifest ]; then
   "$here/wine-run" "$DPIPROBE" manifest "$(windows_path "$program")" >"$work/manifest" 2>"$work/out" ||
@@ -94,8 +95,8 @@ start "$program"
 # Windows' own MulDiv rounds), and so is what the checks look at.
 wait_for "the prefix to be made" test -f "$work/prefix/system.reg"
 own=$(probe own | tr -d '\r')
-shown_dpi=96
-[ "$own" = "own unaware" ] && shown_dpi=$dpi
+models_awareness=0 shown_dpi=96
+[ "$own" = "own unaware" ] && models_awareness=1 shown_dpi=$dpi
 scaled() { echo $((($1 * shown_dpi + 48) / 96)); }
 if [ "$shown_dpi" != 96 ]; then
   client_width=$(scaled "$client_width") client_height=$(scaled "$client_height")
@@ -134,7 +135,7 @@ window)
   # What Windows holds of its DPI, asked from outside, where this Wine
   # models it at all: there a program that declares nothing is unaware.
   held=$(probe window "$title" | tr -d '\r' | tr '\n' ' ') || fail "the probe found no window: $(cat "$work/probe.err")"
-  if [ "$own" = "own unaware" ]; then
+  if [ "$models_awareness" = 1 ]; then
     [ "$held" = "window unaware process unaware dpi 96 " ] ||
       fail "Windows holds the window as '$held', not DPI-unaware at 96 dpi"
     echo "  DPI: $held"
