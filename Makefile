@@ -85,7 +85,7 @@ windows:
 	@scripts/windows-build varnikel
 
 package-windows:
-	@scripts/windows-build varnikel
+	@scripts/windows-build varnikel windows_notices
 	cd $(WINDOWS_DIR) && cpack -G NSIS -B package
 
 # The Windows suite: the logic's tests and the window's Qt tests as .exe

@@ -35,15 +35,18 @@ set(CPACK_NSIS_MUI_UNIICON ${VARNIKEL_WINDOWS_ICON})
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 
 # What is linked into varnikel.exe, under whose terms, and where the source
-# is: installed beside the program, as NOTICES.txt and licences/.
+# is: installed beside the program, as NOTICES.txt and licences/, for what
+# the link map shows inside it (resources/windows/notices.py).
 file(READ ${VARNIKEL_WINDOWS_QT}/debian-source-version qt_source_version)
 string(STRIP "${qt_source_version}" qt_source_version)
-configure_file(${PROJECT_SOURCE_DIR}/resources/windows/NOTICES.txt.in NOTICES.txt @ONLY)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/NOTICES.txt DESTINATION .)
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION licences RENAME GPL-3.0-or-later.txt)
-install(FILES ${VARNIKEL_WINDOWS_QT}/LGPL-3.0-only.txt ${VARNIKEL_WINDOWS_QT}/GPL-3.0-only.txt
-  DESTINATION licences/qt)
-install(DIRECTORY ${VARNIKEL_WINDOWS_QT}/3rdparty-notices/ DESTINATION licences/qt/3rdparty)
-install(FILES /usr/share/doc/mingw-w64-common/copyright DESTINATION licences RENAME mingw-w64-runtime.txt)
-install(FILES /usr/share/doc/gcc-mingw-w64-base/copyright DESTINATION licences RENAME gcc-runtime-library-exception.txt)
+configure_file(${PROJECT_SOURCE_DIR}/resources/windows/NOTICES.txt.in NOTICES.txt.in @ONLY)
+set(notices ${CMAKE_CURRENT_BINARY_DIR}/notices)
+set(notices_script ${PROJECT_SOURCE_DIR}/resources/windows/notices.py)
+add_custom_command(OUTPUT ${notices}/NOTICES.txt
+  COMMAND /usr/bin/python3 ${notices_script} ${VARNIKEL_LINK_MAP} ${VARNIKEL_WINDOWS_QT}
+    ${CMAKE_CURRENT_BINARY_DIR}/NOTICES.txt.in ${PROJECT_SOURCE_DIR}/LICENSE ${notices}
+  DEPENDS varnikel ${notices_script} ${CMAKE_CURRENT_BINARY_DIR}/NOTICES.txt.in ${PROJECT_SOURCE_DIR}/LICENSE VERBATIM)
+add_custom_target(windows_notices ALL DEPENDS ${notices}/NOTICES.txt)
+set(VARNIKEL_WINDOWS_NOTICES ${notices} CACHE INTERNAL "")
+install(DIRECTORY ${notices}/ DESTINATION .)
 include(CPack)

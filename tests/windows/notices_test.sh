@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# The notices that go beside varnikel.exe: Windows' line ends, the terms of
+# what Qt bundles and the linker put in, none for what no Windows build of
+# it holds, and no Debian packaging text.
+#   notices_test.sh <notices folder>
+set -uo pipefail
+notices=$1
+fail() { echo "FAIL (windows notices): $*" >&2; exit 1; }
+[ -f "$notices/NOTICES.txt" ] || fail "no NOTICES.txt in $notices"
+lf_only=$(cd "$notices" && find . -type f -print0 | xargs -0 grep -l -v $'\r$' | head -n 5)
+[ -z "$lf_only" ] || fail "lines ending in LF alone in: $lf_only"
+third=$notices/licences/qt/3rdparty
+for inside in zlib libpng pcre2 harfbuzz-ng freetype double-conversion tinycbor; do
+  [ -d "$third/$inside" ] || fail "no terms for $inside, which the .exe holds"
+done
+for outside in android gradle wasm xcb VulkanMemoryAllocator forkfd libjpeg libpsl pixman; do
+  [ -e "$third/$outside" ] && fail "terms for $outside, which the .exe does not hold"
+done
+grep -rl 'Files: debian/' "$notices" && fail "Debian's packaging text is among the notices"
+grep -q 'GCC RUNTIME LIBRARY EXCEPTION' "$notices/licences/gcc-runtime-library-exception.txt" ||
+  fail "no GCC Runtime Library Exception"
+echo "ok (windows notices): $(find "$third" -mindepth 1 -maxdepth 1 -type d -printf '%f ' | tr ' ' '\n' | sort | tr '\n' ' ')"
