@@ -10,6 +10,8 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #if QT_CONFIG(xcb)
 #include <xcb/xcb.h>
@@ -45,6 +47,51 @@ xcb_connection_t* X11Connection()
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 ? x11->connection() : nullptr;
 }
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
+{
+    xcb_atom_t atom = XCB_ATOM_NONE;
+    if (xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name), nullptr)) {
+        atom = reply->atom;
+        std::free(reply);
+    }
+    return atom;
+}
+
+void AskUnfixed(xcb_connection_t* connection, xcb_window_t window, xcb_window_t root)
+{
+    // A manager may pass over the request Qt made (awesome, asked while it
+    // is still taking the window to full screen): what the window's state
+    // says on the X server is asked away once more, as a pager would.
+    const xcb_atom_t state = Atom(connection, "_NET_WM_STATE");
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, state, XCB_ATOM_ATOM, 0, 32), nullptr);
+    if (!reply)
+        return;
+    const auto* held = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+    const std::vector<xcb_atom_t> atoms(held, held + xcb_get_property_value_length(reply) / sizeof(xcb_atom_t));
+    std::free(reply);
+    constexpr std::uint32_t Remove = 0;
+    constexpr std::uint32_t FromApplication = 1;
+    for (const char* name :
+        {"_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"}) {
+        const xcb_atom_t unfixed = Atom(connection, name);
+        if (std::find(atoms.begin(), atoms.end(), unfixed) == atoms.end())
+            continue;
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = state;
+        message.data.data32[0] = Remove;
+        message.data.data32[1] = unfixed;
+        message.data.data32[3] = FromApplication;
+        xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+            reinterpret_cast<const char*>(&message));
+    }
+    xcb_flush(connection);
+}
 #endif
 
 } // namespace
@@ -65,12 +112,7 @@ TWindowWatch::TWindowWatch(QWidget& window) : FWindow(window), FSize(window.size
         const xcb_screen_iterator_t roots = xcb_setup_roots_iterator(xcb_get_setup(connection));
         if (roots.rem > 0)
             FRoot = roots.data->root;
-        static const char name[] = "_NET_FRAME_EXTENTS";
-        if (xcb_intern_atom_reply_t* atom
-            = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr)) {
-            FFrameExtents = atom->atom;
-            std::free(atom);
-        }
+        FFrameExtents = Atom(connection, "_NET_FRAME_EXTENTS");
     }
 #endif
     if (FWindow.isVisible())
@@ -129,6 +171,7 @@ void TWindowWatch::UndoEnded()
     std::free(shown);
     if (!known)
         return;
+    AskUnfixed(connection, id, FRoot);
     const QRect frame = QRect(corner, FSize).marginsAdded(ManagerMargins());
     const QRect placed = Contained(frame, screen->availableGeometry());
     if (placed == frame && size == FSize)
