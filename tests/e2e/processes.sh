@@ -14,14 +14,14 @@ gone() {
   [ "$(sed 's/.*) //' <<<"$stat" | cut -d' ' -f1)" = Z ]
 }
 
-# end_process <pid>: asked with SIGTERM and given end_limit seconds before
+# end_process <pid>: (safe under set -e, as in a trap) asked with SIGTERM and given end_limit seconds before
 # SIGKILL, then the children it had, the same way, newest first (those it
 # did not end itself). A window manager whose X server goes away while it
 # ends can deadlock; no check may wait for anything without a bound.
 end_limit=${E2E_END_LIMIT:-10}
 end_process() {
   local pid=$1 child deadline children
-  children=$(pgrep -P "$pid" 2>/dev/null | sort -rn)
+  children=$(pgrep -P "$pid" 2>/dev/null | sort -rn || true)
   if kill "$pid" 2>/dev/null; then
     deadline=$((SECONDS + end_limit))
     until gone "$pid"; do
