@@ -11,7 +11,7 @@ endif
 CONFIGURE = cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 
 .PHONY: all build build-sanitized run test test-sanitized lint bench soak package fresh-check \
-	windows package-windows test-windows deps-run deps-test deps-bench clean
+	windows package-windows test-windows bench-windows deps-run deps-test deps-bench clean
 
 all: build
 
@@ -96,6 +96,14 @@ test-windows: build
 	@BUILD_TESTING=ON scripts/windows-build all
 	cd $(WINDOWS_DIR) && cpack -G NSIS -B package
 	ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j $(JOBS)
+
+# Start-up of the Windows program under Wine against the floor built the
+# same way, with the Linux build's start-up timer.
+bench-windows: deps-bench
+	$(CONFIGURE) -DVARNIKEL_BENCH=ON
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target startup
+	@VARNIKEL_BENCH=ON scripts/windows-build varnikel floor
+	@bench/run-bench --windows $(BUILD_DIR) $(WINDOWS_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(WINDOWS_DIR)

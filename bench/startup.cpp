@@ -127,15 +127,31 @@ public:
         while (!done) {
             std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> event(Next(pid), &std::free);
             const int type = event->response_type & 0x7f;
+            // The window of the client area's size: made so (Qt on X11), or
+            // made otherwise and then sized so (Wine), wherever the window
+            // manager has put it by then.
+            auto track = [&](xcb_window_t candidate) {
+                window = candidate;
+                damage = xcb_generate_id(FConnection);
+                xcb_damage_create(FConnection, damage, window, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+                xcb_flush(FConnection);
+            };
             if (type == XCB_CREATE_NOTIFY && window == XCB_NONE) {
                 const auto* created = reinterpret_cast<xcb_create_notify_event_t*>(event.get());
-                if (created->parent == FRoot && created->width == Width && created->height == Height
-                    && !created->override_redirect) {
-                    window = created->window;
-                    damage = xcb_generate_id(FConnection);
-                    xcb_damage_create(FConnection, damage, window, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
-                    xcb_flush(FConnection);
+                if (created->parent == FRoot && !created->override_redirect) {
+                    if (created->width == Width && created->height == Height) {
+                        track(created->window);
+                    } else {
+                        const std::uint32_t events[] = {XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+                        xcb_change_window_attributes(FConnection, created->window, XCB_CW_EVENT_MASK, events);
+                        xcb_flush(FConnection);
+                    }
                 }
+            } else if (type == XCB_CONFIGURE_NOTIFY && window == XCB_NONE) {
+                const auto* configured = reinterpret_cast<xcb_configure_notify_event_t*>(event.get());
+                if (configured->event == configured->window && configured->width == Width
+                    && configured->height == Height && !configured->override_redirect)
+                    track(configured->window);
             } else if (type == FDamageEvent + XCB_DAMAGE_NOTIFY && window != XCB_NONE) {
                 xcb_damage_subtract(FConnection, damage, XCB_NONE, XCB_NONE);
                 switch (Painted(window)) {
