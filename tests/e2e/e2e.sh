@@ -71,30 +71,7 @@ start_desktop() {
   export DISPLAY=$x_display
   unset WAYLAND_DISPLAY
   [ "$check" = icon ] && return # what the window says of itself, with no window manager to add to it
-  start_openbox
-  # Now and then openbox ends at start on a loaded machine; one that has
-  # ended is started again, and what it said is kept for the report.
-  wm_answers() {
-    wmctrl -m >/dev/null 2>&1 && return 0
-    if ! kill -0 "$openbox_pid" 2>/dev/null; then
-      cat "$work/openbox.log" >>"$work/openbox-ended.log"
-      start_openbox
-    fi
-    return 1
-  }
-  eventually wm_answers ||
-    fail "gave up after ${limit} s waiting for openbox to answer as the window manager$(openbox_said)"
-  manager_runs openbox
-}
-
-start_openbox() {
-  openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  openbox_pid=$!
-  started "$openbox_pid"
-}
-
-openbox_said() {
-  [ -s "$work/openbox-ended.log" ] && echo " (it ended at start, saying: $(tr '\n' ' ' <"$work/openbox-ended.log"))"
+  start_manager_command openbox openbox --sm-disable
 }
 
 # start_program [program arguments...]; PROGRAM_ENV may hold VAR=value
@@ -104,7 +81,7 @@ start_program() {
   program_pid=$!
   started "$program_pid"
   eventually find_window ||
-    fail "gave up after ${limit} s waiting for a visible window titled '$title'; the program $(kill -0 "$program_pid" 2>/dev/null && echo "still runs" || echo "has ended"); the X server shows: $(xwininfo -root -tree 2>&1 | grep -o '"[^"]*"' | sort -u | tr '\n' ' '); openbox $(kill -0 "${openbox_pid:-0}" 2>/dev/null && echo "runs" || echo "has ended, saying: $(tr '\n' ' ' <"$work/openbox.log")")"
+    fail "gave up after ${limit} s waiting for a visible window titled '$title'; the program $(kill -0 "$program_pid" 2>/dev/null && echo "still runs" || echo "has ended"); the X server shows: $(xwininfo -root -tree 2>&1 | grep -o '"[^"]*"' | sort -u | tr '\n' ' '); openbox $(kill -0 "${manager_pid:-0}" 2>/dev/null && echo "runs" || echo "has ended, saying: $(tr '\n' ' ' <"$work/manager.log")")"
   [ -n "${UNPAINTED_OK:-}" ] || wait_for "the window's first frame" painted
 }
 

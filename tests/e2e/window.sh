@@ -25,6 +25,36 @@ geometry() {
   xwininfo -id "$window" | awk -v key="$1" -F: '$1 ~ key { gsub(/ /, "", $2); print $2 }'
 }
 
+# start_manager_command <name> <command...>: the window manager, its output
+# in $work/manager.log, `manager_pid` its process, until it answers as the
+# window manager. Now and then a manager ends at start on a loaded machine
+# (it cannot open the display yet); one that has ended is started again,
+# and what it said is kept for the report.
+start_manager_command() {
+  local name=$1
+  shift
+  launch_manager() {
+    "$@" >"$work/manager.log" 2>&1 &
+    manager_pid=$!
+    started "$manager_pid"
+  }
+  launch_manager "$@"
+  manager_answers() {
+    wmctrl -m >/dev/null 2>&1 && return 0
+    if ! kill -0 "$manager_pid" 2>/dev/null; then
+      cat "$work/manager.log" >>"$work/manager-ended.log"
+      launch_manager "$@"
+    fi
+    return 1
+  }
+  local ended=
+  eventually manager_answers "$@" || {
+    [ -s "$work/manager-ended.log" ] && ended=" (it ended at start, saying: $(tr '\n' ' ' <"$work/manager-ended.log"))"
+    fail "gave up after ${limit} s waiting for $name to answer as the window manager$ended"
+  }
+  manager_runs "$name"
+}
+
 # manager_runs <name>: waits until the window manager handles requests. A
 # manager answers `wmctrl -m` once it has claimed the screen, a little
 # before its event loop runs; what reaches it in between can lie unread

@@ -82,12 +82,7 @@ start_manager() {
   *) fail "unknown window manager" ;;
   esac
   command -v "${command[0]}" >/dev/null || fail "${command[0]} is not installed"
-  "${command[@]}" >"$work/manager.log" 2>&1 &
-  manager_pid=$!
-  started "$manager_pid"
-  answers() { wmctrl -m >/dev/null 2>&1; }
-  wait_for "$manager to answer as the window manager" answers
-  manager_runs "$manager"
+  start_manager_command "$manager" "${command[@]}"
 }
 
 start_program() {
