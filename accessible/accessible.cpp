@@ -32,6 +32,8 @@ QRect GlobalRect(const QWidget* widget)
 // screen readers, down to its one action. A second action would be taken
 // for another way to click it, and a screen reader that clicks and then,
 // unsure the click landed, runs the action too would toggle it twice.
+// Press is done all the same when asked by name, unlisted: Windows' Invoke,
+// which a screen reader there runs alone to activate, asks for it so.
 class TSpeedButtonAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
     explicit TSpeedButtonAccessible(TSpeedButton* button) : FButton(button) {}
@@ -86,7 +88,7 @@ public:
     QStringList actionNames() const override { return {toggleAction()}; }
     void doAction(const QString& name) override
     {
-        if (FButton && name == toggleAction())
+        if (FButton && (name == toggleAction() || name == pressAction()))
             FButton->Click();
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }

@@ -17,4 +17,11 @@ void TNews::Tell(const QString& news)
         QAccessibleEvent event(this, type);
         QAccessible::updateAccessibility(&event);
     }
+#ifdef Q_OS_WIN
+    // Windows' bridge passes both over, but raises a text value change as a
+    // notification that screen readers speak, from the window they can
+    // trace. AT-SPI would take it for a value the window lacks, and warn.
+    QAccessibleValueChangeEvent told(window(), news);
+    QAccessible::updateAccessibility(&told);
+#endif
 }

@@ -16,7 +16,8 @@ public:
 
     [[nodiscard]] const QString& Latest() const { return FLatest; }
     // Makes `news` the latest and, while a screen reader listens, announces
-    // it as a notification that appears.
+    // it as a notification that appears, and on Windows as the window's
+    // notification event too.
     void Tell(const QString& news);
 
 private:

@@ -47,10 +47,22 @@ std::vector<TRecorded> Recorded;
 std::vector<std::pair<QObject*, QAccessible::Event>> Others;
 // Every event, in the order reported.
 std::vector<std::pair<QObject*, QAccessible::Event>> InOrder;
+// Every text value reported as changed, as (object, value).
+std::vector<std::pair<QObject*, QString>> Values;
+
+// Windows' bridge speaks a notification neither named nor shown; news there
+// is also a text value of the window's, which it raises as one.
+#ifdef Q_OS_WIN
+constexpr bool NewsIsWindowValue = true;
+#else
+constexpr bool NewsIsWindowValue = false;
+#endif
 
 void Record(QAccessibleEvent* event)
 {
     InOrder.emplace_back(event->object(), event->type());
+    if (event->type() == QAccessible::ValueChanged)
+        Values.emplace_back(event->object(), static_cast<QAccessibleValueChangeEvent*>(event)->value().toString());
     if (event->type() == QAccessible::StateChanged)
         Recorded.push_back({event->object(), static_cast<QAccessibleStateChangeEvent*>(event)->changedStates()});
     else
@@ -88,6 +100,7 @@ private slots:
     void numberButtonsShowWhatACheckBoxShows();
     void clickReportsCheckedState();
     void fillReportsEveryChange();
+    void toggleActionClicksOnce_data();
     void toggleActionClicksOnce();
     void gridCaptionSaysItsMarks();
     void gridIsFoundBetweenItsNumbers();
@@ -133,6 +146,7 @@ void TestAccessibility::init()
     Recorded.clear();
     Others.clear();
     InOrder.clear();
+    Values.clear();
 }
 
 void TestAccessibility::cleanup()
@@ -253,21 +267,33 @@ void TestAccessibility::fillReportsEveryChange()
         QCOMPARE(EventsOf(Number(g, 1)->Panel()->Caption(), QAccessible::NameChanged), 1);
 }
 
-// One action, which clicks the button once: marks, then unmarks.
+// One action offered, which clicks the button once: marks, then unmarks.
+// Press, unoffered, does the same when asked by name, as Windows' Invoke
+// asks; anything else does nothing.
+void TestAccessibility::toggleActionClicksOnce_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("clicks");
+    QTest::newRow("toggle") << QAccessibleActionInterface::toggleAction() << true;
+    QTest::newRow("press") << QAccessibleActionInterface::pressAction() << true;
+    QTest::newRow("set focus") << QAccessibleActionInterface::setFocusAction() << false;
+    QTest::newRow("increase") << QAccessibleActionInterface::increaseAction() << false;
+}
+
 void TestAccessibility::toggleActionClicksOnce()
 {
+    QFETCH(QString, action);
+    QFETCH(bool, clicks);
     TSpeedButton* button = Number(GridCount, 33);
-    QAccessibleActionInterface* action = QAccessible::queryAccessibleInterface(button)->actionInterface();
-    QVERIFY(action);
-    QCOMPARE(action->actionNames(), QStringList{QAccessibleActionInterface::toggleAction()});
+    QAccessibleActionInterface* actions = QAccessible::queryAccessibleInterface(button)->actionInterface();
+    QVERIFY(actions);
+    QCOMPARE(actions->actionNames(), QStringList{QAccessibleActionInterface::toggleAction()});
     for (const bool marked : {true, false}) {
-        action->doAction(QAccessibleActionInterface::toggleAction());
-        QCOMPARE(FForm->Sheet().IsSelected(GridCount, 33), marked);
-        QCOMPARE(button->Down(), marked);
+        actions->doAction(action);
+        QCOMPARE(FForm->Sheet().IsSelected(GridCount, 33), clicks && marked);
+        QCOMPARE(button->Down(), clicks && marked);
+        QCOMPARE(CheckedChanges(button), clicks ? (marked ? 1 : 2) : 0);
     }
-    // What it does not offer, it does not do.
-    action->doAction(QAccessibleActionInterface::pressAction());
-    QVERIFY(!FForm->Sheet().IsSelected(GridCount, 33));
 }
 
 // A grid's own name stays short, as a screen reader says it on entering
@@ -364,17 +390,29 @@ void TestAccessibility::newsTellsWhatHappened()
     QVERIFY(window->indexOfChild(told) >= 0);
     QCOMPARE(told->parent()->object(), FForm.get());
 
+    // Every news so far, as the window's value where that is how it is told.
+    std::vector<std::pair<QObject*, QString>> values;
+    auto toldAsValue = [&] {
+        if (NewsIsWindowValue)
+            values.emplace_back(FForm.get(), told->text(QAccessible::Name));
+        return Values == values;
+    };
     auto click = [](TSpeedButton* button) { NumberButtons::Click(button); };
     click(Number(3, 17));
     QCOMPARE(told->text(QAccessible::Name), QStringLiteral("17 marked, grid 3."));
     QCOMPARE(EventsOf(news, QAccessible::ObjectShow), 1);
+    QVERIFY(toldAsValue());
     click(Number(3, 17));
     QCOMPARE(told->text(QAccessible::Name), QStringLiteral("17 unmarked, grid 3."));
-    for (int n : FullGridFrom(2)) // 40 not among them
+    QVERIFY(toldAsValue());
+    for (int n : FullGridFrom(2)) { // 40 not among them
         click(Number(4, n));
+        QVERIFY(toldAsValue());
+    }
     click(Number(4, 40));
     QCOMPARE(told->text(QAccessible::Name),
         QStringLiteral("40 not marked, grid 4 already holds %1 numbers.").arg(PicksPerGrid));
+    QVERIFY(toldAsValue());
     const int toldSoFar = 2 + PicksPerGrid + 1;
     QCOMPARE(EventsOf(news, QAccessible::ObjectShow), toldSoFar);
 
@@ -388,7 +426,12 @@ void TestAccessibility::newsTellsWhatHappened()
             .arg(PicksPerGrid)
             .arg(dice->Value()));
     QCOMPARE(EventsOf(news, QAccessible::ObjectShow), toldSoFar + 1);
+    QVERIFY(toldAsValue());
     QVERIFY(!InOrder.empty());
+    if (NewsIsWindowValue) {
+        QCOMPARE(InOrder.back(), (std::pair{static_cast<QObject*>(FForm.get()), QAccessible::ValueChanged}));
+        InOrder.pop_back();
+    }
     QCOMPARE(InOrder.back(), (std::pair{static_cast<QObject*>(news), QAccessible::ObjectShow}));
     const auto shown
         = std::find(InOrder.begin(), InOrder.end(), std::pair{static_cast<QObject*>(dice), QAccessible::NameChanged});
