@@ -15,8 +15,16 @@
 #                                       elevation
 #   e2e.sh tampered <program.exe>       a copy with a damaged picture ends
 #                                       with status 1 and shows no window
+#   e2e.sh heard <program.exe>          what a screen reader is told, through
+#                                       a stand-in for Windows' UI Automation
+#                                       core: a click, a refusal and a fill
+#                                       each raise their news as the
+#                                       window's notification; Toggle and
+#                                       Invoke each click a number once
 # XSHOT names the screenshot helper (the Linux build's xshot); LOGO the
-# picture that is damaged in the copy; DPIPROBE the probe (dpiprobe.cpp).
+# picture that is damaged in the copy; DPIPROBE the probe (dpiprobe.cpp);
+# UIAPROBE and UIASTANDIN the UI Automation probe and the stand-in core
+# (uiaprobe.cpp, uiastandin.cpp).
 set -uo pipefail
 check=$1
 program=$2
@@ -53,7 +61,8 @@ PY
 fi
 
 start() {
-  WINE_RUN_DISPLAY_FILE=$work/display "$here/wine-run" --manager --dpi "$dpi" --prefix "$work/prefix" "$1" >"$work/out" 2>&1 &
+  WINE_RUN_DISPLAY_FILE=$work/display "$here/wine-run" --manager --dpi "$dpi" --prefix "$work/prefix" \
+    ${start_options[@]+"${start_options[@]}"} "$1" >"$work/out" 2>&1 &
   runner=$!
   program_pid=$runner
   wait_for "wine-run to bring up its display" test -s "$work/display"
@@ -88,6 +97,12 @@ PY
   exit 0
 fi
 
+start_options=()
+if [ "$check" = heard ]; then
+  start_options=(--native "$UIASTANDIN")
+  export UIA_STANDIN_LOG=$work/heard.log
+  : >"$UIA_STANDIN_LOG"
+fi
 start "$program"
 # Where this Wine models DPI awareness, a program that declares none is
 # unaware, and it shows an unaware window as Windows does: scaled from 96
@@ -111,6 +126,11 @@ width=$(geometry Width)
 height=$(geometry Height)
 x=$(geometry "Absolute upper-left X")
 y=$(geometry "Absolute upper-left Y")
+
+click_number() {
+  read -r nx ny nw nh < <("$XSHOT" number "$1" "$2")
+  xdotool mousemove $((x + $(scaled $((nx + nw / 2))))) $((y + $(scaled $((ny + nh / 2))))) click 1
+}
 
 case "$check" in
 window)
@@ -148,10 +168,6 @@ window)
   ;;
 play)
   shot() { "$XSHOT" grab "$window" "$work/shot.png" && "$XSHOT" cells "$work/shot.png"; }
-  click_number() {
-    read -r nx ny nw nh < <("$XSHOT" number "$1" "$2")
-    xdotool mousemove $((x + $(scaled $((nx + nw / 2))))) $((y + $(scaled $((ny + nh / 2))))) click 1
-  }
   marked() { [ "$(shot | tr '\n' ' ')" = "$1" ]; }
   click_number 3 17
   wait_for "number 17 of grid 3 to show red" marked "3 17 "
@@ -183,6 +199,45 @@ play)
   wmctrl -i -c "$window"
   finish
   [ "$status" = 0 ] || fail "closed through its close box, the program ended with status $status"
+  ;;
+heard)
+  log=$UIA_STANDIN_LOG
+  window_is="from Window \"$title\" (root)"
+  uia() { "$here/wine-run" --prefix "$work/prefix" --alongside "$UIAPROBE" "$@" 2>>"$work/probe.err" | tr -d '\r'; }
+  # Lines of the log that say exactly this.
+  said() { grep -cxF "$1" "$log"; }
+  told() { [ "$(said "notification \"$1\" $window_is")" -ge 1 ]; }
+  # A screen reader's first question switches the program's accessibility on.
+  [ "$(uia state "$title" "Grid 3, number 17")" = off ] || fail "the stand-in reached no number: $(cat "$work/probe.err")"
+  click_number 3 17
+  wait_for "a click's news from the window" told "17 marked, grid 3."
+  for n in $(seq 1 "$picks"); do click_number 4 "$n"; done
+  click_number 4 40
+  wait_for "the refusal's news from the window" told "40 not marked, grid 4 already holds $picks numbers."
+  # Toggle and Invoke each click once: one news, one state change each.
+  for step in "toggle on marked" "invoke off unmarked" "invoke on marked"; do
+    read -r pattern state news <<<"$step"
+    [ "$(uia "$pattern" "$title" "Grid 2, number 5")" = "$state" ] ||
+      fail "$pattern left number 5 of grid 2 not $state: $(cat "$work/probe.err")"
+    wait_for "$pattern's news" told "5 $news, grid 2."
+  done
+  for news in marked unmarked; do
+    [ "$(said "notification \"5 $news, grid 2.\" $window_is")" = "$([ "$news" = marked ] && echo 2 || echo 1)" ] ||
+      fail "Toggle and Invoke told '5 $news' other than once each: $(cat "$log")"
+  done
+  for value in 1 0; do
+    [ "$(grep -c "^property 30086 = $value on CheckBox \"Grid 2, number 5\" in Group \"Grid 2\" in Window" "$log")" = \
+      "$([ "$value" = 1 ] && echo 2 || echo 1)" ] || fail "the toggle state changes are not one a click: $(cat "$log")"
+  done
+  xdotool key --window "$window" Return
+  filled() {
+    local face
+    for face in 1 2 3 4 5 6; do told "Every grid filled with $picks random numbers, the die shows $face." && return 0; done
+    return 1
+  }
+  wait_for "the fill's news from the window" filled
+  echo "  what the stand-in core was told, but for $(grep -c '^property 30086 ' "$log") toggle state changes:"
+  grep -v '^property 30086 ' "$log" | sed 's/^/    /'
   ;;
 esac
 echo "ok (windows $check at $dpi dpi)"
