@@ -15,6 +15,14 @@
 #                                       elevation
 #   e2e.sh tampered <program.exe>       a copy with a damaged picture ends
 #                                       with status 1 and shows no window
+#   e2e.sh tree <program.exe>           the UI Automation tree as a screen
+#                                       reader walks it with Windows' own
+#                                       client calls (where this Wine
+#                                       serves a client the tree: Wine 10
+#                                       on; else status 77, skipped): every
+#                                       number a check box named by its
+#                                       grid and number, in its grid, where
+#                                       the window draws it
 #   e2e.sh heard <program.exe>          what a screen reader is told, through
 #                                       a stand-in for Windows' UI Automation
 #                                       core: a click, a refusal and a fill
@@ -97,6 +105,14 @@ PY
   exit 0
 fi
 
+if [ "$check" = tree ]; then
+  # Wine 8's core deadlocks the program when a client walks its elements.
+  wine_major=$(wine --version 2>/dev/null | sed -nE 's/^wine-([0-9]+).*/\1/p')
+  if [ "${wine_major:-0}" -lt 10 ]; then
+    echo "skipped (windows tree): Wine ${wine_major:-?} gives a UI Automation client no elements beyond the window; Wine 10 does"
+    exit 77
+  fi
+fi
 start_options=()
 if [ "$check" = heard ]; then
   start_options=(--native "$UIASTANDIN")
@@ -127,6 +143,11 @@ height=$(geometry Height)
 x=$(geometry "Absolute upper-left X")
 y=$(geometry "Absolute upper-left Y")
 
+# The UI Automation probe, in the prefix the program runs in.
+uia() { "$here/wine-run" --prefix "$work/prefix" --alongside "$UIAPROBE" "$@" 2>>"$work/probe.err" | tr -d '\r'; }
+# The marked numbers the window shows, a "grid number" line each.
+shot() { "$XSHOT" grab "$window" "$work/shot.png" && "$XSHOT" cells "$work/shot.png"; }
+marked() { [ "$(shot | tr '\n' ' ')" = "$1" ]; }
 click_number() {
   read -r nx ny nw nh < <("$XSHOT" number "$1" "$2")
   xdotool mousemove $((x + $(scaled $((nx + nw / 2))))) $((y + $(scaled $((ny + nh / 2))))) click 1
@@ -167,8 +188,6 @@ window)
   [ -n "${SHOT_DIR:-}" ] && cp "$work/shot.png" "$SHOT_DIR/windows-$dpi-dpi.png"
   ;;
 play)
-  shot() { "$XSHOT" grab "$window" "$work/shot.png" && "$XSHOT" cells "$work/shot.png"; }
-  marked() { [ "$(shot | tr '\n' ' ')" = "$1" ]; }
   click_number 3 17
   wait_for "number 17 of grid 3 to show red" marked "3 17 "
   # Grid 4 full, then one more, refused.
@@ -200,10 +219,72 @@ play)
   finish
   [ "$status" = 0 ] || fail "closed through its close box, the program ended with status $status"
   ;;
+tree)
+  click_number 3 17
+  wait_for "number 17 of grid 3 to show red" marked "3 17 "
+  started_at=$SECONDS
+  uia tree "$title" >"$work/tree" || fail "the client walked no tree: $(cat "$work/probe.err")"
+  echo "  a client walked $(wc -l <"$work/tree") elements in $((SECONDS - started_at)) s"
+  for g in $(seq 1 "$grids"); do
+    for n in $(seq 1 "$numbers"); do echo "$g $n $("$XSHOT" number "$g" "$n")"; done
+  done >"$work/numbers"
+  /usr/bin/python3 - "$work/tree" "$work/numbers" "$title" "$x" "$y" "$width" "$height" "$grids" <<'PY' ||
+import re
+import sys
+tree_file, numbers_file, title, x, y, width, height, grids = sys.argv[1:]
+x, y, grids = int(x), int(y), int(grids)
+line_re = re.compile(r'^( *)(\d+) "(.*)"(?: (-?\d+),(-?\d+) (\d+)x(\d+))?( on| off| mixed)?$')
+elements, path, faults = [], [], []
+for line in open(tree_file, encoding="utf-8").read().splitlines():
+    m = line_re.match(line)
+    if not m:
+        faults.append("unreadable line: " + line)
+        continue
+    depth = len(m.group(1)) // 2
+    rect = tuple(int(v) for v in m.group(4, 5, 6, 7)) if m.group(4) else None
+    path[depth:] = [m.group(3)]
+    elements.append({"type": int(m.group(2)), "name": m.group(3), "rect": rect, "depth": depth,
+                     "parent": path[depth - 1] if depth else None, "state": (m.group(8) or "").strip()})
+CHECK_BOX, GROUP, WINDOW, BUTTON, TEXT = 50002, 50026, 50032, 50000, 50020
+root = elements[0] if elements else {}
+if (root.get("type"), root.get("name"), root.get("rect")) != (WINDOW, title, (x, y, int(width), int(height))):
+    faults.append(f"the root is {root}, not the window {title} at {x},{y} {width}x{height}")
+by_name = {}
+for e in elements:
+    by_name.setdefault(e["name"], []).append(e)
+for line in open(numbers_file).read().splitlines():
+    g, n, nx, ny, nw, nh = (int(v) for v in line.split())
+    name = f"Grid {g}, number {n}"
+    found = by_name.get(name, [])
+    want = {"type": CHECK_BOX, "rect": (x + nx, y + ny, nw, nh), "depth": 2, "parent": f"Grid {g}"}
+    if len(found) != 1 or any(found[0][k] != v for k, v in want.items()):
+        faults.append(f"{name}: {found or 'missing'}, not {want}")
+    elif found[0]["state"] and found[0]["state"] != ("on" if (g, n) == (3, 17) else "off"):
+        faults.append(f"{name} is {found[0]['state']}")
+for g in range(1, grids + 1):
+    if [e["type"] for e in by_name.get(f"Grid {g}", [])] != [GROUP]:
+        faults.append(f"grid {g} is not one group")
+    caption = f"Grid {g}, marked 17" if g == 3 else f"Grid {g}, none marked"
+    if [e["type"] for e in by_name.get(caption, [])] != [TEXT]:
+        faults.append(f"no text '{caption}'")
+if [e["type"] for e in by_name.get("Rastgele", [])] != [BUTTON]:
+    faults.append("no button Rastgele")
+if not [e for e in elements if e["name"].startswith("Die showing ")]:
+    faults.append("no die")
+states = sum(1 for e in elements if e["state"])
+print(f"  {len(elements)} elements; every number where it is drawn; toggle states "
+      + (f"read on {states}" if states else "not served by this Wine's client"))
+for fault in faults[:20]:
+    print("  NOT " + fault)
+sys.exit(1 if faults else 0)
+PY
+    fail "the tree is not what a screen reader should find"
+  sed -n '1,8p' "$work/tree" | sed 's/^/    /'
+  [ -n "${SHOT_DIR:-}" ] && cp "$work/tree" "$SHOT_DIR/windows-tree.txt"
+  ;;
 heard)
   log=$UIA_STANDIN_LOG
   window_is="from Window \"$title\" (root)"
-  uia() { "$here/wine-run" --prefix "$work/prefix" --alongside "$UIAPROBE" "$@" 2>>"$work/probe.err" | tr -d '\r'; }
   # Lines of the log that say exactly this.
   said() { grep -cxF "$1" "$log"; }
   told() { [ "$(said "notification \"$1\" $window_is")" -ge 1 ]; }

@@ -67,7 +67,8 @@ struct Client {
 
     bool Load()
     {
-        HMODULE core = LoadLibraryW(L"uiautomationcore.dll");
+        // Windows' own, never a stand-in built beside this probe.
+        HMODULE core = LoadLibraryExW(L"uiautomationcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
         if (!core)
             return false;
         FromHandle = Resolved<NodeFromHandle>(core, "UiaNodeFromHandle");
@@ -172,8 +173,8 @@ int Ask(HWND window, TStandinRequest request, const wchar_t* name)
         return 1;
     }
     DWORD_PTR answer = 0;
-    const bool answered = SendMessageTimeoutW(window, WM_GETOBJECT, WPARAM(StandinWParam(request, atom)), LPARAM(-25),
-        SMTO_ABORTIFHUNG, 60000, &answer);
+    const bool answered = SendMessageTimeoutW(
+        window, WM_GETOBJECT, WPARAM(StandinWParam(request, atom)), LPARAM(-25), SMTO_ABORTIFHUNG, 60000, &answer);
     GlobalDeleteAtom(atom);
     switch (answered ? std::intptr_t(answer) : 0) {
     case StandinOff:

@@ -129,7 +129,8 @@ std::wstring Described(IRawElementProviderSimple* element)
         IRawElementProviderFragment* parent = nullptr;
         if (FAILED(fragment->Navigate(NavigateDirection_Parent, &parent)) || !parent) {
             IRawElementProviderFragmentRoot* root = nullptr;
-            if (SUCCEEDED(fragment->QueryInterface(IID_IRawElementProviderFragmentRoot, reinterpret_cast<void**>(&root)))) {
+            if (SUCCEEDED(
+                    fragment->QueryInterface(IID_IRawElementProviderFragmentRoot, reinterpret_cast<void**>(&root)))) {
                 text += L" (root)";
                 root->Release();
             }
@@ -256,8 +257,8 @@ __declspec(dllexport) BOOL WINAPI UiaClientsAreListening()
     return TRUE;
 }
 
-__declspec(dllexport) LRESULT WINAPI UiaReturnRawElementProvider(HWND, WPARAM wParam, LPARAM lParam,
-    IRawElementProviderSimple* element)
+__declspec(dllexport) LRESULT WINAPI UiaReturnRawElementProvider(
+    HWND, WPARAM wParam, LPARAM lParam, IRawElementProviderSimple* element)
 {
     const auto asked = std::uint64_t(wParam);
     // An object id is 32 bits wide, however wide lParam.
@@ -284,16 +285,16 @@ __declspec(dllexport) HRESULT WINAPI UiaRaiseAutomationEvent(IRawElementProvider
     return S_OK;
 }
 
-__declspec(dllexport) HRESULT WINAPI UiaRaiseAutomationPropertyChangedEvent(IRawElementProviderSimple* element,
-    PROPERTYID id, VARIANT, VARIANT value)
+__declspec(dllexport) HRESULT WINAPI UiaRaiseAutomationPropertyChangedEvent(
+    IRawElementProviderSimple* element, PROPERTYID id, VARIANT, VARIANT value)
 {
     if (element)
         Log(L"property " + std::to_wstring(id) + L" = " + ValueText(value) + L" on " + Described(element));
     return S_OK;
 }
 
-__declspec(dllexport) HRESULT WINAPI UiaRaiseNotificationEvent(IRawElementProviderSimple* element, int, int,
-    BSTR text, BSTR)
+__declspec(dllexport) HRESULT WINAPI UiaRaiseNotificationEvent(
+    IRawElementProviderSimple* element, int, int, BSTR text, BSTR)
 {
     if (element)
         Log(L"notification \"" + std::wstring(text ? text : L"") + L"\" from " + Described(element));
