@@ -302,13 +302,13 @@ heard)
       fail "$pattern left number 5 of grid 2 not $state: $(cat "$work/probe.err")"
     wait_for "$pattern's news" told "5 $news, grid 2."
   done
-  for news in marked unmarked; do
-    [ "$(said "notification \"5 $news, grid 2.\" $window_is")" = "$([ "$news" = marked ] && echo 2 || echo 1)" ] ||
-      fail "Toggle and Invoke told '5 $news' other than once each: $(cat "$log")"
-  done
-  for value in 1 0; do
-    [ "$(grep -c "^property 30086 = $value on CheckBox \"Grid 2, number 5\" in Group \"Grid 2\" in Window" "$log")" = \
-      "$([ "$value" = 1 ] && echo 2 || echo 1)" ] || fail "the toggle state changes are not one a click: $(cat "$log")"
+  # Marked twice, unmarked once: each as one news and one state change.
+  number="CheckBox \"Grid 2, number 5\" in Group \"Grid 2\" in Window \"$title\" (root)"
+  for expected in "marked 1 2" "unmarked 0 1"; do
+    read -r news state times <<<"$expected"
+    [ "$(said "notification \"5 $news, grid 2.\" $window_is")" = "$times" ] &&
+      [ "$(said "property 30086 = $state on $number")" = "$times" ] ||
+      fail "Toggle and Invoke did not click once each ('5 $news' $times times): $(cat "$log")"
   done
   xdotool key --window "$window" Return
   filled() {

@@ -214,23 +214,22 @@ LRESULT Act(IRawElementProviderSimple* root, TStandinRequest request, const std:
     Held element(Find(top, name));
     if (!element)
         return StandinNoSuchElement;
+    // Runs pattern P's `call` on the element, then answers its toggle state.
+    auto run
+        = [&]<class P>(PATTERNID id, const GUID& iid, const wchar_t* verb, HRESULT (STDMETHODCALLTYPE P::*call)()) {
+              Held pattern(Pattern<P>(element.P, id, iid));
+              if (!pattern)
+                  return LRESULT(StandinNoSuchPattern);
+              Log(verb + (L" \"" + name + L"\""));
+              return FAILED((pattern.P->*call)()) ? LRESULT(StandinCallFailed) : ToggleStateOf(element.P);
+          };
     switch (request) {
     case TStandinRequest::ToggleState:
         return ToggleStateOf(element.P);
-    case TStandinRequest::Toggle: {
-        Held toggle(Pattern<ToggleProvider>(element.P, TogglePattern, IID_ToggleProvider));
-        if (!toggle)
-            return StandinNoSuchPattern;
-        Log(L"toggle \"" + name + L"\"");
-        return FAILED(toggle->Toggle()) ? StandinCallFailed : ToggleStateOf(element.P);
-    }
-    case TStandinRequest::Invoke: {
-        Held invoke(Pattern<InvokeProvider>(element.P, InvokePattern, IID_InvokeProvider));
-        if (!invoke)
-            return StandinNoSuchPattern;
-        Log(L"invoke \"" + name + L"\"");
-        return FAILED(invoke->Invoke()) ? StandinCallFailed : ToggleStateOf(element.P);
-    }
+    case TStandinRequest::Toggle:
+        return run(TogglePattern, IID_ToggleProvider, L"toggle", &ToggleProvider::Toggle);
+    case TStandinRequest::Invoke:
+        return run(InvokePattern, IID_InvokeProvider, L"invoke", &InvokeProvider::Invoke);
     }
     return StandinUnknownRequest;
 }
