@@ -17,9 +17,10 @@
 #                                       with status 1 and shows no window
 #   e2e.sh tree <program.exe>           the UI Automation tree as a screen
 #                                       reader walks it with Windows' own
-#                                       client calls (where this Wine
-#                                       serves a client the tree: Wine 10
-#                                       on; else status 77, skipped): every
+#                                       client calls, under Wine 10 (in a
+#                                       Debian 13 root where this Wine is
+#                                       older; status 77, skipped, where
+#                                       none can be made): every
 #                                       number a check box named by its
 #                                       grid and number, in its grid, where
 #                                       the window draws it
@@ -106,11 +107,17 @@ PY
 fi
 
 if [ "$check" = tree ]; then
-  # Wine 8's core deadlocks the program when a client walks its elements.
+  # Wine 8's core deadlocks the program when a client walks its elements:
+  # the check then runs in a Debian 13 root, under its Wine 10.
   wine_major=$(wine --version 2>/dev/null | sed -nE 's/^wine-([0-9]+).*/\1/p')
   if [ "${wine_major:-0}" -lt 10 ]; then
-    echo "skipped (windows tree): Wine ${wine_major:-?} gives a UI Automation client no elements beyond the window; Wine 10 does"
-    exit 77
+    echo "  this Wine ${wine_major:-?} gives a UI Automation client no elements beyond the window: in a Debian 13 root, under Wine 10"
+    trap - EXIT
+    rm -rf "$work"
+    "$here/wine10-root" "$0" "$@"
+    status=$?
+    [ "$status" = 77 ] && echo "skipped (windows tree): no Debian 13 root could be made here"
+    exit "$status"
   fi
 fi
 start_options=()
