@@ -2,11 +2,8 @@
 
 #include <utility>
 
-TCouponSheet::TCouponSheet() : TCouponSheet(std::make_unique<TDefaultRandomSource>())
-{
-}
-
-TCouponSheet::TCouponSheet(std::unique_ptr<TRandomSource> source) : FSource(std::move(source))
+TCouponSheet::TCouponSheet(std::unique_ptr<TRandomSource> source)
+    : FSource(source ? std::move(source) : std::make_unique<TDefaultRandomSource>())
 {
 }
 

@@ -24,10 +24,9 @@ enum class TToggleResult {
 
 class TCouponSheet {
 public:
-    // An empty sheet whose fills draw from the program's default source.
-    TCouponSheet();
-    // An empty sheet whose fills draw from `source` (never null).
-    explicit TCouponSheet(std::unique_ptr<TRandomSource> source);
+    // An empty sheet whose fills draw from `source`, or from the program's
+    // default source when it is null.
+    explicit TCouponSheet(std::unique_ptr<TRandomSource> source = nullptr);
 
     // True when `number` is marked in `grid`; false for any grid or number
     // out of range.

@@ -103,7 +103,7 @@ TForm1::TForm1(std::unique_ptr<TRandomSource> source, QWidget* parent)
     : QWidget(parent,
           Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
               | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      FSheet(source ? std::move(source) : std::make_unique<TDefaultRandomSource>())
+      FSheet(std::move(source))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Varnikel v1.0 - 1998"));

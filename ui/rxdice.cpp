@@ -52,12 +52,6 @@ void TRxDice::SetInterval(int milliseconds)
     FTimer.setInterval(std::max(milliseconds, 1));
 }
 
-void TRxDice::SetRandomSource(std::unique_ptr<TRandomSource> source)
-{
-    if (source)
-        FSource = std::move(source);
-}
-
 QSize TRxDice::sizeHint() const
 {
     return {FaceSize + 2 * Margin, FaceSize + 2 * Margin};

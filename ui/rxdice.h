@@ -44,9 +44,6 @@ public:
     // Whether a turn is still to come.
     [[nodiscard]] bool Rolling() const { return FTimer.isActive(); }
 
-    // Where the faces come from; the default source reseeds from the clock.
-    void SetRandomSource(std::unique_ptr<TRandomSource> source);
-
     [[nodiscard]] QSize sizeHint() const override;
 
 signals:

@@ -241,6 +241,14 @@ TEST(FillRandomDefaultSource, BackToBackFillsNeverRepeatASheet)
     }
 }
 
+// No source given is the default source, not a null one to crash on.
+TEST(FillRandomDefaultSource, NullSourceIsTheDefault)
+{
+    TCouponSheet sheet(nullptr);
+    sheet.FillRandom();
+    ExpectFilledShape(sheet);
+}
+
 TEST(FillRandomDefaultSource, ThinningAfterAFillFollowsTheRule)
 {
     TCouponSheet sheet;

@@ -33,16 +33,6 @@ inline TSpeedButton* Find(const QWidget& window, int grid, int number)
     return button;
 }
 
-inline void Press(TSpeedButton* button)
-{
-    QTest::mousePress(button->Panel(), Qt::LeftButton, {}, button->BoundsRect().center());
-}
-
-inline void Release(TSpeedButton* button)
-{
-    QTest::mouseRelease(button->Panel(), Qt::LeftButton, {}, button->BoundsRect().center());
-}
-
 inline void Click(TSpeedButton* button)
 {
     QTest::mouseClick(button->Panel(), Qt::LeftButton, {}, button->BoundsRect().center());
@@ -51,12 +41,6 @@ inline void Click(TSpeedButton* button)
 inline void Click(const QWidget& window, int grid, int number)
 {
     Click(Find(window, grid, number));
-}
-
-// Whether the button shows marked: held pressed in, with a red caption.
-inline bool LooksMarked(const TSpeedButton* button)
-{
-    return button->Down() && button->CaptionColor() == MarkedColour;
 }
 
 // Whether it shows just one of the two looks, marked or unmarked.
