@@ -93,7 +93,7 @@ package-windows:
 # Wine prefix on an X server of its own. The screenshots are read with the
 # Linux build's xshot.
 test-windows: build
-	@BUILD_TESTING=ON scripts/windows-build all
+	@BUILD_TESTING=ON VARNIKEL_XSHOT=$(abspath $(BUILD_DIR))/tests/e2e/xshot scripts/windows-build all
 	cd $(WINDOWS_DIR) && cpack -G NSIS -B package
 	ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j $(JOBS)
 
