@@ -102,6 +102,14 @@ list(REMOVE_ITEM VARNIKEL_TRANSLATIONS en)
 list(TRANSFORM VARNIKEL_TRANSLATIONS
   REPLACE "^(.+)$" "${PROJECT_SOURCE_DIR}/resources/translations/varnikel_\\1.ts"
   OUTPUT_VARIABLE VARNIKEL_TS_FILES)
+# Without its .ts file, Qt's tools would make a language's file from the
+# sources in an ordinary build, with every text marked vanished.
+foreach(ts IN LISTS VARNIKEL_TS_FILES)
+  if(NOT EXISTS ${ts})
+    message(FATAL_ERROR "${ts} is missing for a language in VARNIKEL_LANGUAGES; make it with "
+      "'lupdate -locations none ui accessible -ts ${ts}' and translate it (DEVELOPERS.md, Texts and languages)")
+  endif()
+endforeach()
 
 # No test may hold the suite: each one that runs longer than this many
 # seconds fails, by its name, and CTest ends it. Generous, for a small busy
