@@ -172,7 +172,7 @@ void TWindowWatch::UndoEnded()
     if (!known)
         return;
     AskUnfixed(connection, id, FRoot);
-    const QRect frame = QRect(corner, FSize).marginsAdded(ManagerMargins());
+    const QRect frame = QRect(corner, FSize).marginsAdded(FrameMargins());
     const QRect placed = Contained(frame, screen->availableGeometry());
     if (placed == frame && size == FSize)
         return;
@@ -188,12 +188,21 @@ void TWindowWatch::UndoEnded()
 
 QRect TWindowWatch::Frame() const
 {
+    return FWindow.geometry().marginsAdded(FrameMargins());
+}
+
+QMargins TWindowWatch::FrameMargins() const
+{
     // Qt may not know the frame's margins yet (right after the window is
     // shown, say) and take the frame for the bare window; the manager's
-    // own word for them, where it gives one, serves then.
+    // own word for them, where it gives one, serves then. Qt's own serve
+    // where the manager gives none (i3), read from the frame window.
     const QRect frame = FWindow.frameGeometry();
     const QRect client = FWindow.geometry();
-    return frame != client ? frame : client.marginsAdded(ManagerMargins());
+    if (frame == client)
+        return ManagerMargins();
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+        frame.bottom() - client.bottom()};
 }
 
 QMargins TWindowWatch::ManagerMargins() const

@@ -54,6 +54,7 @@ protected:
 
 private:
     [[nodiscard]] QRect Frame() const;
+    [[nodiscard]] QMargins FrameMargins() const;
     [[nodiscard]] QMargins ManagerMargins() const;
     void TellWindowManager();
     void KeepSize();
