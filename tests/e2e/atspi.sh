@@ -12,37 +12,13 @@ program=$2
 translations=$3
 check_box_program=$4
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-# The bus launcher's own bus and the registry it activated go with it.
-cleanup() {
-  local status=$?
-  end_started
-  keep_evidence "$status"
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL (atspi $lang): $*" >&2
-  [ -s "$work/err" ] && { echo "--- the program's standard error:" >&2; cat "$work/err" >&2; }
-  exit 1
-}
-
-source "$(dirname "$0")/waiting.sh"
-source "$(dirname "$0")/processes.sh"
-
-start_x Xvfb -screen 0 1024x768x24
-export DISPLAY=$x_display
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
-
-start_session_bus
+source "$here/harness.sh"
+begin "atspi $lang" err launcher.log
 export XDG_RUNTIME_DIR=$work
-chmod 700 "$work"
-
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/launcher.log" 2>&1 &
-started $!
-bus_up() { dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1; }
-wait_for "the AT-SPI bus" bus_up
+start_xvfb 1024 768
+unset QT_QPA_PLATFORM
+start_session_bus
+start_atspi_bus
 
 # Qt picks the language from LANG's name alone, installed as a locale or not
 # (en: the C locale, in UTF-8).

@@ -21,13 +21,13 @@ event listeners are registered, so that their bridges know of it from the
 start; they end when it does.
 """
 
-import atexit
 import collections
 import os
 import re
 import subprocess
 import sys
 import time
+import types
 import warnings
 import xml.etree.ElementTree as ElementTree
 
@@ -106,14 +106,30 @@ TEXTS = {
 TITLE = "Varnikel v1.0 - 1998"
 
 
+class Failure(Exception):
+    pass
+
+
 def fail(message):
-    print(f"FAIL (atspi {LANG}): {message}", file=sys.stderr)
-    sys.exit(1)
+    raise Failure(message)
+
+
+# The checks, in the order they run on the one program started: each is
+# told what the earlier ones found (`seen`) and fails with its name.
+CASES = []
+
+
+def case(function):
+    CASES.append(function)
+    return function
+
+
+seen = types.SimpleNamespace()
 
 
 def ensure_running():
-    if program.poll() is not None:
-        fail(f"the program ended with status {program.returncode}")
+    if seen.program.poll() is not None:
+        fail(f"the program ended with status {seen.program.returncode}")
 
 
 def pump():
@@ -256,112 +272,104 @@ def told_of(text, prefix=False):
     return None
 
 
-with open(f"{WORK}/err", "w") as err:
-    program = subprocess.Popen([PROGRAM], env={**os.environ, **SETTINGS}, stdout=subprocess.DEVNULL, stderr=err)
-    check_box_program = subprocess.Popen([CHECK_BOX_PROGRAM], env={**os.environ, **SETTINGS},
-                                         stdout=subprocess.DEVNULL, stderr=err)
+@case
+def the_window_lists_its_controls():
+    """The frame, titled, holding the grids by their number, "Rastgele",
+    the die showing 4, and the logo and the banner, named."""
+    seen.frame = frame = wait_for("the program on the accessibility bus, with its frame", lambda: find_app("varnikel"))
+    if frame.get_name() != TITLE:
+        fail(f"the frame is named '{frame.get_name()}', not '{TITLE}'")
+    grids, images, buttons, labels = {}, [], [], []
+    for child in children(frame):
+        role = child.get_role()
+        name = child.get_name()
+        if role == Atspi.Role.PUSH_BUTTON:
+            buttons.append(child)
+        elif role == Atspi.Role.IMAGE:
+            images.append(child)
+        elif role in (Atspi.Role.PANEL, Atspi.Role.GROUPING, Atspi.Role.FILLER):
+            match = TEXTS["grid"].match(name or "")
+            if match:
+                grids[int(match.group(1))] = child
+            elif name:
+                fail(f"a panel is named '{name}'")
+            else:
+                images.extend(c for c in children(child) if c.get_role() == Atspi.Role.IMAGE)
+        elif role == Atspi.Role.LABEL:
+            labels.append(child)
+        elif role != Atspi.Role.NOTIFICATION:
+            fail(f"the frame lists a {child.get_role_name()} named '{name}'")
+    if sorted(grids) != list(range(1, GRIDS + 1)):
+        fail(f"expected {GRIDS} grids named by their number, found {sorted(grids)}")
+    rastgele = [b for b in buttons if b.get_name() == "Rastgele"]
+    if not rastgele:
+        fail(f"no push button named Rastgele among {[b.get_name() for b in buttons]}")
+    die = [i for i in images if TEXTS["die"].match(i.get_name() or "")]
+    pictures = [i for i in images if i not in die]
+    if len(die) != 1 or TEXTS["die"].match(die[0].get_name()).group(1) != "4":
+        fail(f"expected the die as an image showing 4, found images {[i.get_name() for i in images]}")
+    if len(pictures) != 2 or not all(p.get_name() for p in pictures):
+        fail(f"expected the logo and the banner as named images, found {[p.get_name() for p in pictures]}")
+    seen.grids, seen.labels, seen.rastgele, seen.die, seen.pictures = grids, labels, rastgele[0], die[0], pictures
 
 
-@atexit.register
-def end_programs():
-    for started in (program, check_box_program):
-        if started.poll() is None:
-            started.terminate()
-            started.wait()
+@case
+def every_number_is_a_check_box():
+    """Each a check box with its name, unchecked, never focusable; each grid
+    with a caption over the whole of it saying what it holds, and no label,
+    which a screen reader would say in place of the grid's short name."""
+    seen.numbers, seen.captions = numbers, captions = {}, {}
+    for g, grid in seen.grids.items():
+        over = [label for label in seen.labels if extents(label) == extents(grid)]
+        if len(over) != 1:
+            fail(f"grid {g} has {len(over)} captions over it")
+        captions[g] = over[0]
+        if captions[g].get_name() != TEXTS["grid none"].format(g):
+            fail(f"grid {g}'s caption says '{captions[g].get_name()}'")
+        if grid.get_relation_set() or captions[g].get_relation_set():
+            fail(f"grid {g} or its caption has relations: "
+                 f"{[r.get_relation_type().value_nick for r in grid.get_relation_set() + captions[g].get_relation_set()]}")
+        kids = children(grid)
+        if len(kids) != NUMBERS:
+            fail(f"grid {g} has {len(kids)} children, not {NUMBERS}")
+        for k, box in enumerate(kids, start=1):
+            expected = TEXTS["number"].format(g, k)
+            if box.get_role() != Atspi.Role.CHECK_BOX:
+                fail(f"'{box.get_name()}' is a {box.get_role_name()}, not a check box")
+            if box.get_name() != expected:
+                fail(f"number {k} of grid {g} is named '{box.get_name()}', not '{expected}'")
+            states = box.get_state_set()
+            if states.contains(Atspi.StateType.CHECKED) or states.contains(Atspi.StateType.FOCUSABLE):
+                fail(f"'{expected}' starts checked or focusable")
+            numbers[(g, k)] = box
 
 
-frame = wait_for("the program on the accessibility bus, with its frame", lambda: find_app("varnikel"))
-if frame.get_name() != TITLE:
-    fail(f"the frame is named '{frame.get_name()}', not '{TITLE}'")
-
-# The controls by role.
-grids, images, buttons, labels = {}, [], [], []
-for child in children(frame):
-    role = child.get_role()
-    name = child.get_name()
-    if role == Atspi.Role.PUSH_BUTTON:
-        buttons.append(child)
-    elif role == Atspi.Role.IMAGE:
-        images.append(child)
-    elif role in (Atspi.Role.PANEL, Atspi.Role.GROUPING, Atspi.Role.FILLER):
-        match = TEXTS["grid"].match(name or "")
-        if match:
-            grids[int(match.group(1))] = child
-        elif name:
-            fail(f"a panel is named '{name}'")
-        else:
-            images.extend(c for c in children(child) if c.get_role() == Atspi.Role.IMAGE)
-    elif role == Atspi.Role.LABEL:
-        labels.append(child)
-    elif role != Atspi.Role.NOTIFICATION:
-        fail(f"the frame lists a {child.get_role_name()} named '{name}'")
-if sorted(grids) != list(range(1, GRIDS + 1)):
-    fail(f"expected {GRIDS} grids named by their number, found {sorted(grids)}")
-
-# Every number: a check box with its name, unchecked, never focusable; each
-# grid with a caption beside it, over the whole grid, saying what the grid
-# holds, and no label, which a screen reader would say in place of the
-# grid's short name.
-numbers, captions = {}, {}
-for g, grid in grids.items():
-    over = [label for label in labels if extents(label) == extents(grid)]
-    if len(over) != 1:
-        fail(f"grid {g} has {len(over)} captions over it")
-    captions[g] = over[0]
-    if captions[g].get_name() != TEXTS["grid none"].format(g):
-        fail(f"grid {g}'s caption says '{captions[g].get_name()}'")
-    if grid.get_relation_set() or captions[g].get_relation_set():
-        fail(f"grid {g} or its caption has relations: "
-             f"{[r.get_relation_type().value_nick for r in grid.get_relation_set() + captions[g].get_relation_set()]}")
-    kids = children(grid)
-    if len(kids) != NUMBERS:
-        fail(f"grid {g} has {len(kids)} children, not {NUMBERS}")
-    for k, box in enumerate(kids, start=1):
-        expected = TEXTS["number"].format(g, k)
-        if box.get_role() != Atspi.Role.CHECK_BOX:
-            fail(f"'{box.get_name()}' is a {box.get_role_name()}, not a check box")
-        if box.get_name() != expected:
-            fail(f"number {k} of grid {g} is named '{box.get_name()}', not '{expected}'")
-        states = box.get_state_set()
-        if states.contains(Atspi.StateType.CHECKED) or states.contains(Atspi.StateType.FOCUSABLE):
-            fail(f"'{expected}' starts checked or focusable")
-        numbers[(g, k)] = box
-
-rastgele = [b for b in buttons if b.get_name() == "Rastgele"]
-if not rastgele:
-    fail(f"no push button named Rastgele among {[b.get_name() for b in buttons]}")
-die = [i for i in images if TEXTS["die"].match(i.get_name() or "")]
-pictures = [i for i in images if i not in die]
-if len(die) != 1 or TEXTS["die"].match(die[0].get_name()).group(1) != "4":
-    fail(f"expected the die as an image showing 4, found images {[i.get_name() for i in images]}")
-if len(pictures) != 2 or not all(p.get_name() for p in pictures):
-    fail(f"expected the logo and the banner as named images, found {[p.get_name() for p in pictures]}")
-die = die[0]
-
-# A number button beside a plain Qt check box, unmarked and marked.
-qt_frame = wait_for("the check box program on the accessibility bus", lambda: find_app("checkboxwindow"))
-qt_box = [c for c in children(qt_frame) if c.get_role() == Atspi.Role.CHECK_BOX]
-if len(qt_box) != 1:
-    fail(f"the check box program shows {[c.get_role_name() for c in children(qt_frame)]}")
-qt_box = qt_box[0]
-number = numbers[(5, 17)]
-for marked in (False, True):
-    if marked:
-        toggle(qt_box)
-        toggle(number)
-        wait_for("the check box and the number to be checked", lambda: checked(qt_box) and checked(number))
-    # Less Press, which Qt 6.8's check box offers beside Toggle: Orca's
-    # flat-review click runs it when unsure its click landed, and a number
-    # offering it would toggle twice.
-    qt_actions = [name for name in action_names(qt_box) if name != "Press"]
-    for what, ours, qts in (("role", number.get_role_name(), qt_box.get_role_name()),
-                            ("actions", action_names(number), qt_actions),
-                            ("states", state_names(number), state_names(qt_box)),
-                            ("interfaces", sorted(number.get_interfaces()), sorted(qt_box.get_interfaces()))):
-        if ours != qts:
-            fail(f"{'a marked' if marked else 'an unmarked'} number's {what} are {ours}, a Qt check box's {qts}")
-toggle(number)
-wait_for("grid 5 number 17 to be unchecked again", lambda: not checked(number))
+@case
+def a_number_reads_as_a_qt_check_box():
+    """Role, actions, states and interfaces, unmarked and marked."""
+    qt_frame = wait_for("the check box program on the accessibility bus", lambda: find_app("checkboxwindow"))
+    qt_box = [c for c in children(qt_frame) if c.get_role() == Atspi.Role.CHECK_BOX]
+    if len(qt_box) != 1:
+        fail(f"the check box program shows {[c.get_role_name() for c in children(qt_frame)]}")
+    qt_box = qt_box[0]
+    number = seen.numbers[(5, 17)]
+    for marked in (False, True):
+        if marked:
+            toggle(qt_box)
+            toggle(number)
+            wait_for("the check box and the number to be checked", lambda: checked(qt_box) and checked(number))
+        # Less Press, which Qt 6.8's check box offers beside Toggle: Orca's
+        # flat-review click runs it when unsure its click landed, and a number
+        # offering it would toggle twice.
+        qt_actions = [name for name in action_names(qt_box) if name != "Press"]
+        for what, ours, qts in (("role", number.get_role_name(), qt_box.get_role_name()),
+                                ("actions", action_names(number), qt_actions),
+                                ("states", state_names(number), state_names(qt_box)),
+                                ("interfaces", sorted(number.get_interfaces()), sorted(qt_box.get_interfaces()))):
+            if ours != qts:
+                fail(f"{'a marked' if marked else 'an unmarked'} number's {what} are {ours}, a Qt check box's {qts}")
+    toggle(number)
+    wait_for("grid 5 number 17 to be unchecked again", lambda: not checked(number))
 
 
 def red_cells():
@@ -380,125 +388,168 @@ def told_toggle(g, k, marked):
     return TEXTS["told marked" if marked else "told unmarked"].format(g, k)
 
 
-# Orca's flat-review click, with the pointer elsewhere: a click through the
-# registry, and straight after it the button's "click" or "press" action,
-# which Orca runs when it reads the pointer back before the click moved it.
-# A click on another number follows; once that one is told, the first
-# click has been handled too, and the number has toggled exactly once, as
-# its state-changed events say (the news of two clicks so close together
-# is read after both, when it names the second).
-box, marker = numbers[(3, 17)], numbers[(GRIDS, 1)]
-fallbacks = [name for name in action_names(box) if name.lower() in ("click", "press")]
-for attempt in range(6):
-    marked = attempt % 2 == 0
-    before = len(changes)
-    told.clear()
-    Atspi.generate_mouse_event(1, 1, "abs")
-    Atspi.generate_mouse_event(*centre(box), "b1c")
-    for name in fallbacks:
-        Atspi.Action.do_action(box, action_names(box).index(name))
-    Atspi.generate_mouse_event(*centre(marker), "b1c")
-    wait_for(f"the click on grid {GRIDS} number 1 to be told",
-             lambda m=marked: told_of(told_toggle(GRIDS, 1, m)))
-    toggles = [change for change in changes[before:] if change[0] == box.get_name()]
-    if toggles != [(box.get_name(), marked)] or checked(box) != marked:
-        fail(f"a flat-review click {attempt + 1} on grid 3 number 17 made {toggles}, "
-             f"leaving it {'checked' if checked(box) else 'unchecked'}")
-print(f"ok: 6 clicks as Orca's flat review makes them (actions after the click: {fallbacks}), each one toggle")
-
-# A toggle marks the number: checked, reported, named in its grid, shown red.
-toggle(box)
-wait_for("grid 3 number 17 to be checked", lambda: checked(box))
-wait_for("the state-changed event of grid 3 number 17", lambda: (box.get_name(), True) in changes)
-wait_for("grid 3's caption to say its mark", lambda: captions[3].get_name() == TEXTS["grid marked"].format(3, "17"))
-if grids[3].get_name() != TEXTS["grid name"].format(3):
-    fail(f"grid 3 is named '{grids[3].get_name()}' once marked")
-wait_for("number 17 of grid 3 to show red on the screen", lambda: red_cells() == {(3, 17)})
-wait_for(f"a notification '{told_toggle(3, 17, True)}'", lambda: told_of(told_toggle(3, 17, True)))
-if rastgele[0].get_description() != TEXTS["fills"]:
-    fail(f"Rastgele is described as '{rastgele[0].get_description()}'")
-
-# A second toggle unmarks it.
-toggle(box)
-wait_for("grid 3 number 17 to be unchecked", lambda: not checked(box))
-wait_for("the state-changed event unchecking grid 3 number 17", lambda: (box.get_name(), False) in changes)
-wait_for(f"a notification '{told_toggle(3, 17, False)}'", lambda: told_of(told_toggle(3, 17, False)))
-
-# As many marks as a grid holds fill grid 4; one more press is refused.
-wanted = (2, 9, 20, 31, 44, 49) + tuple(range(1, NUMBERS + 1))
-full = sorted(list(dict.fromkeys(k for k in wanted if k != 40 and k <= NUMBERS))[:PICKS])
-for k in full:
-    toggle(numbers[(4, k)])
-wait_for(f"{PICKS} numbers of grid 4 checked",
-         lambda: sum(checked(numbers[(4, k)]) for k in range(1, NUMBERS + 1)) == PICKS)
-wait_for("grid 4's caption to say its marks",
-         lambda: captions[4].get_name() == TEXTS["grid marked"].format(4, ", ".join(map(str, full))))
-seventh = numbers[(4, 40)]
-toggle(seventh)
-# The refusal is told once it is handled.
-wait_for(f"a notification '{TEXTS['told refused']}'", lambda: told_of(TEXTS["told refused"]))
-if checked(seventh) or (seventh.get_name(), True) in changes:
-    fail("a seventh press in a full grid was taken")
-
-# "Rastgele": every grid holds as many checked as it may, each naming them in order.
-face_before = die.get_name()
-press(rastgele[0])
+@case
+def a_flat_review_click_toggles_once():
+    """Orca's flat-review click, with the pointer elsewhere: a click through
+    the registry, and straight after it the button's "click" or "press"
+    action, which Orca runs when it reads the pointer back before the click
+    moved it. A click on another number follows; once that one is told, the
+    first has been handled too, and the number has toggled exactly once, as
+    its state-changed events say (the news of two clicks so close together
+    is read after both, when it names the second)."""
+    box, marker = seen.numbers[(3, 17)], seen.numbers[(GRIDS, 1)]
+    fallbacks = [name for name in action_names(box) if name.lower() in ("click", "press")]
+    for attempt in range(6):
+        marked = attempt % 2 == 0
+        before = len(changes)
+        told.clear()
+        Atspi.generate_mouse_event(1, 1, "abs")
+        Atspi.generate_mouse_event(*centre(box), "b1c")
+        for name in fallbacks:
+            Atspi.Action.do_action(box, action_names(box).index(name))
+        Atspi.generate_mouse_event(*centre(marker), "b1c")
+        wait_for(f"the click on grid {GRIDS} number 1 to be told",
+                 lambda m=marked: told_of(told_toggle(GRIDS, 1, m)))
+        toggles = [change for change in changes[before:] if change[0] == box.get_name()]
+        if toggles != [(box.get_name(), marked)] or checked(box) != marked:
+            fail(f"click {attempt + 1} on grid 3 number 17 made {toggles}, "
+                 f"leaving it {'checked' if checked(box) else 'unchecked'}")
+    return f"6 clicks (actions after the click: {fallbacks}), each one toggle"
 
 
-def filled():
-    # Before the fill, only grid 4 is full.
-    marks = {g: [k for k in range(1, NUMBERS + 1) if checked(numbers[(g, k)])] for g in grids}
-    return marks if all(len(m) == PICKS for m in marks.values()) else None
+@case
+def a_toggle_marks_and_unmarks():
+    """Checked, reported, named in its grid's caption, shown red, told; a
+    second toggle undoes it."""
+    box, captions = seen.numbers[(3, 17)], seen.captions
+    toggle(box)
+    wait_for("grid 3 number 17 to be checked", lambda: checked(box))
+    wait_for("the state-changed event of grid 3 number 17", lambda: (box.get_name(), True) in changes)
+    wait_for("grid 3's caption to say its mark", lambda: captions[3].get_name() == TEXTS["grid marked"].format(3, "17"))
+    if seen.grids[3].get_name() != TEXTS["grid name"].format(3):
+        fail(f"grid 3 is named '{seen.grids[3].get_name()}' once marked")
+    wait_for("number 17 of grid 3 to show red on the screen", lambda: red_cells() == {(3, 17)})
+    wait_for(f"a notification '{told_toggle(3, 17, True)}'", lambda: told_of(told_toggle(3, 17, True)))
+    if seen.rastgele.get_description() != TEXTS["fills"]:
+        fail(f"Rastgele is described as '{seen.rastgele.get_description()}'")
+    toggle(box)
+    wait_for("grid 3 number 17 to be unchecked", lambda: not checked(box))
+    wait_for("the state-changed event unchecking grid 3 number 17", lambda: (box.get_name(), False) in changes)
+    wait_for(f"a notification '{told_toggle(3, 17, False)}'", lambda: told_of(told_toggle(3, 17, False)))
 
 
-marks = wait_for(f"{PICKS} checked numbers in every grid after Rastgele", filled)
-for g, marked in marks.items():
-    expected = TEXTS["grid marked"].format(g, ", ".join(map(str, marked)))
-    wait_for(f"grid {g}'s caption to say '{expected}'", lambda g=g, e=expected: captions[g].get_name() == e)
-filled_news = wait_for("a notification that every grid was filled", lambda: [
-    name for name, visible in told if TEXTS["told filled"].match(name)])
-wait_for("the die to show a new face", lambda: die.get_name() != face_before and TEXTS["die"].match(die.get_name()))
-face = TEXTS["die"].match(die.get_name()).group(1)
-if TEXTS["told filled"].match(filled_news[-1]).group(1) != face:
-    fail(f"the fill was told as '{filled_news[-1]}' while the die shows {face}")
+@case
+def one_past_a_full_grid_is_refused():
+    """As many marks as a grid holds fill grid 4; one more is refused, and
+    told once it is handled."""
+    numbers = seen.numbers
+    wanted = (2, 9, 20, 31, 44, 49) + tuple(range(1, NUMBERS + 1))
+    full = sorted(list(dict.fromkeys(k for k in wanted if k != 40 and k <= NUMBERS))[:PICKS])
+    for k in full:
+        toggle(numbers[(4, k)])
+    wait_for(f"{PICKS} numbers of grid 4 checked",
+             lambda: sum(checked(numbers[(4, k)]) for k in range(1, NUMBERS + 1)) == PICKS)
+    wait_for("grid 4's caption to say its marks",
+             lambda: seen.captions[4].get_name() == TEXTS["grid marked"].format(4, ", ".join(map(str, full))))
+    seventh = numbers[(4, 40)]
+    toggle(seventh)
+    wait_for(f"a notification '{TEXTS['told refused']}'", lambda: told_of(TEXTS["told refused"]))
+    if checked(seventh) or (seventh.get_name(), True) in changes:
+        fail("a seventh press in a full grid was taken")
 
-# Mouse review finds the banner where the bevel frames it, and a grid's
-# caption, saying what it holds, on its edge; Qt's own answer agrees.
-banner = [p for p in pictures if contains(p, *centre(p)) and extents(p).width > extents(p).height][0]
-bx, by = extents(banner).x, extents(banner).y
-for x, y in ((bx + 1, by + 1), centre(banner)):
-    found = orca_at_point(frame, x, y)
-    if found is None or found.get_name() != banner.get_name():
-        fail(f"mouse review at ({x}, {y}) finds {found.get_role_name() if found else 'nothing'}, not the banner")
-for g in (1, GRIDS):
-    box = extents(grids[g])
-    for x, y in ((box.x + 1, box.y + box.height // 2), (box.x + box.width // 2, box.y + 1)):
+
+@case
+def rastgele_fills_every_grid():
+    """Every grid holds as many checked as it may, its caption naming them
+    in order; the fill is told with the die's new face."""
+    face_before = seen.die.get_name()
+    press(seen.rastgele)
+
+    def filled():
+        marks = {g: [k for k in range(1, NUMBERS + 1) if checked(seen.numbers[(g, k)])] for g in seen.grids}
+        return marks if all(len(m) == PICKS for m in marks.values()) else None
+
+    marks = wait_for(f"{PICKS} checked numbers in every grid after Rastgele", filled)
+    for g, marked in marks.items():
+        expected = TEXTS["grid marked"].format(g, ", ".join(map(str, marked)))
+        wait_for(f"grid {g}'s caption to say '{expected}'", lambda g=g, e=expected: seen.captions[g].get_name() == e)
+    news = wait_for("a notification that every grid was filled", lambda: [
+        name for name, visible in told if TEXTS["told filled"].match(name)])
+    die = seen.die
+    wait_for("the die to show a new face", lambda: die.get_name() != face_before and TEXTS["die"].match(die.get_name()))
+    face = TEXTS["die"].match(die.get_name()).group(1)
+    if TEXTS["told filled"].match(news[-1]).group(1) != face:
+        fail(f"the fill was told as '{news[-1]}' while the die shows {face}")
+    return f"{sum(len(m) for m in marks.values())} checked, told '{news[-1]}', die now '{die.get_name()}'"
+
+
+@case
+def mouse_review_finds_what_lies_there():
+    """The banner where the bevel frames it, and a grid's caption, saying
+    what it holds, on its edge; Qt's own answer agrees."""
+    frame = seen.frame
+    banner = [p for p in seen.pictures if contains(p, *centre(p)) and extents(p).width > extents(p).height][0]
+    bx, by = extents(banner).x, extents(banner).y
+    for x, y in ((bx + 1, by + 1), centre(banner)):
         found = orca_at_point(frame, x, y)
-        if found is None or found.get_name() != captions[g].get_name() or found.get_role() != Atspi.Role.LABEL:
-            fail(f"mouse review at ({x}, {y}) on grid {g}'s edge finds "
-                 f"{found.get_role_name() if found else 'nothing'}, not what the grid holds")
-        deepest = frame
-        while deepest is not None and deepest.get_child_count():
-            below = deepest.get_accessible_at_point(x, y, Atspi.CoordType.SCREEN)
-            if below is None:
-                break
-            deepest = below
-        if deepest.get_name() != captions[g].get_name() or deepest.get_role() != Atspi.Role.LABEL:
-            fail(f"Qt finds a {deepest.get_role_name()} at ({x}, {y}) on grid {g}'s edge")
+        if found is None or found.get_name() != banner.get_name():
+            fail(f"at ({x}, {y}) it finds {found.get_role_name() if found else 'nothing'}, not the banner")
+    for g in (1, GRIDS):
+        box, caption = extents(seen.grids[g]), seen.captions[g]
+        for x, y in ((box.x + 1, box.y + box.height // 2), (box.x + box.width // 2, box.y + 1)):
+            found = orca_at_point(frame, x, y)
+            if found is None or found.get_name() != caption.get_name() or found.get_role() != Atspi.Role.LABEL:
+                fail(f"at ({x}, {y}) on grid {g}'s edge it finds "
+                     f"{found.get_role_name() if found else 'nothing'}, not what the grid holds")
+            deepest = frame
+            while deepest is not None and deepest.get_child_count():
+                below = deepest.get_accessible_at_point(x, y, Atspi.CoordType.SCREEN)
+                if below is None:
+                    break
+                deepest = below
+            if deepest.get_name() != caption.get_name() or deepest.get_role() != Atspi.Role.LABEL:
+                fail(f"Qt finds a {deepest.get_role_name()} at ({x}, {y}) on grid {g}'s edge")
 
-# No text of the program's says ':' or ';', which screen readers read out.
+
 def all_nodes(node):
     yield node
     for child in children(node):
         yield from all_nodes(child)
 
 
-texts = [name for name, _ in told]
-for node in all_nodes(frame):
-    texts += [node.get_name() or "", node.get_description() or "", text_of(node)]
-spoken = [t for t in texts if ":" in t or ";" in t]
-if spoken:
-    fail(f"texts that screen readers read punctuation of: {sorted(set(spoken))}")
-ensure_running()
-print(f"ok: {len(numbers)} check boxes as Qt's own, a toggle marks and unmarks, one past a full grid is refused, "
-      f"Rastgele checks {sum(len(m) for m in marks.values())}, told '{filled_news[-1]}', die now '{die.get_name()}'")
+@case
+def no_text_says_punctuation():
+    """No text of the program's says ':' or ';', which screen readers read out."""
+    texts = [name for name, _ in told]
+    for node in all_nodes(seen.frame):
+        texts += [node.get_name() or "", node.get_description() or "", text_of(node)]
+    spoken = [t for t in texts if ":" in t or ";" in t]
+    if spoken:
+        fail(f"texts that screen readers read punctuation of: {sorted(set(spoken))}")
+    ensure_running()
+
+
+def main():
+    with open(f"{WORK}/err", "w") as err:
+        seen.program = subprocess.Popen([PROGRAM], env={**os.environ, **SETTINGS},
+                                        stdout=subprocess.DEVNULL, stderr=err)
+        seen.check_box_program = subprocess.Popen([CHECK_BOX_PROGRAM], env={**os.environ, **SETTINGS},
+                                                  stdout=subprocess.DEVNULL, stderr=err)
+    try:
+        for check in CASES:
+            name = check.__name__.replace("_", " ")
+            try:
+                said = check()
+            except Failure as failure:
+                print(f"FAIL (atspi {LANG}: {name}): {failure}", file=sys.stderr)
+                return 1
+            print(f"ok ({name}{': ' + said if said else ''})")
+        return 0
+    finally:
+        for started in (seen.program, seen.check_box_program):
+            if started.poll() is None:
+                started.terminate()
+                started.wait(timeout=LIMIT)
+
+
+sys.exit(main())

@@ -21,50 +21,15 @@ set -uo pipefail
 
 check=$1
 program=$2
-work=$(mktemp -d)
-chmod 700 "$work"
-# Clients before their servers: weston killed after the X server it draws
-# on can take a minute to notice.
-cleanup() {
-  local status=$?
-  end_started
-  keep_evidence "$status"
-  [ -n "${KEEP_WORK:-}" ] && echo "kept $work" >&2 || rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL (wayland $check): $*" >&2
-  for log in err weston.log; do
-    if [ -s "$work/$log" ]; then
-      echo "--- $log:" >&2
-      tail -n 30 "$work/$log" >&2
-    fi
-  done
-  exit 1
-}
-
-source "$(dirname "$0")/waiting.sh"
-source "$(dirname "$0")/processes.sh"
-source "$(dirname "$0")/layout.sh"
-
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/harness.sh"
+begin "wayland $check" err weston.log
+source "$here/layout.sh"
 # A compositor of our own, on a socket of our own, in a runtime folder of
-# our own; its log records every request clients make.
+# our own. (Clients end before their servers: weston killed after the X
+# server it draws on can take a minute to notice.)
 socket=varnikel-test-$$
 export XDG_RUNTIME_DIR=$work
-# No panel, and a plain background: the only classic grey on the output is
-# then the program's own.
-cat >"$work/weston.ini" <<'INI'
-[shell]
-panel-position=none
-background-color=0xff203040
-INI
-start_weston() {
-  weston --config="$work/weston.ini" --socket="$socket" --idle-time=0 --logger-scopes=log,proto \
-    --log="$work/weston.log" "$@" >/dev/null 2>&1 &
-  started $!
-  wait_for "weston to open its socket" test -S "$work/$socket"
-}
 
 start_program() {
   env -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY="$socket" "$@" "$program" >"$work/out" 2>"$work/err" &
@@ -89,7 +54,7 @@ program_client() {
 
 case "$check" in
 headless)
-  start_weston --backend=headless-backend.so --width=1024 --height=768
+  start_weston "$socket" --backend=headless-backend.so --width=1024 --height=768
   start_program env QT_QPA_PLATFORM=wayland
   running || fail "the program ended at start"
   size="($client_width, $client_height)"
@@ -117,7 +82,7 @@ runtime-open | runtime-not-ours)
   # A home as private as Debian makes them, which the program would take
   # for its runtime folder in place of the session's.
   mkdir -m 700 "$work/home"
-  start_weston --backend=headless-backend.so --width=1024 --height=768
+  start_weston "$socket" --backend=headless-backend.so --width=1024 --height=768
   if [ "$check" = runtime-open ]; then
     chmod 755 "$work"
   else
@@ -128,9 +93,8 @@ runtime-open | runtime-not-ours)
   running || fail "the program ended at start"
   ;;
 nested)
-  start_x Xvfb -screen 0 1024x768x24
-  export DISPLAY=$x_display
-  start_weston --backend=x11-backend.so --width=1000 --height=700
+  start_xvfb 1024 768
+  start_weston "$socket" --backend=x11-backend.so --width=1000 --height=700
   find_output() {
     output=$(xdotool search --onlyvisible --class '^Weston Compositor$' 2>/dev/null | head -n1)
     [ -n "$output" ]

@@ -26,63 +26,20 @@ reachable) manager=openbox program=$1 ;;
 *) echo "usage: $0 fixed <manager> <program> | reachable <program>" >&2; exit 2 ;;
 esac
 
-work=$(mktemp -d)
-cleanup() {
-  local status=$?
-  end_started
-  keep_evidence "$status"
-  rm -rf "$work"
-}
-trap cleanup EXIT
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/harness.sh"
+begin "$check $manager" err manager.log xvfb.log xephyr.log
+source "$here/layout.sh"
+source "$here/window.sh"
 
-fail() {
-  echo "FAIL ($check $manager): $*" >&2
-  for log in err manager.log xvfb.log xephyr.log; do
-    [ -s "$work/$log" ] && { echo "--- $log:" >&2; tail -n 20 "$work/$log" >&2; }
-  done
-  exit 1
-}
-
-source "$(dirname "$0")/waiting.sh"
-source "$(dirname "$0")/processes.sh"
-source "$(dirname "$0")/layout.sh"
-source "$(dirname "$0")/window.sh"
-
-# The managers keep their settings in the home folder; theirs is a scratch one.
+# The managers keep their settings in the home folder; theirs is a scratch
+# one. They ask for a session bus (xfwm4's settings, awesome's own
+# interface) and would otherwise start one.
 mkdir -p "$work/home"
 export HOME=$work/home
-unset WAYLAND_DISPLAY
-
-# start_screen <width> <height>: an X server of our own; Xephyr inside a
-# Xvfb when it is to change its size.
-start_screen() {
-  start_x Xvfb -screen 0 "${1}x${2}x24"
-  export DISPLAY=$x_display
-}
-
-# The managers ask for a session bus (xfwm4's settings, awesome's own
-# interface) and would otherwise start one.
-start_manager() {
-  local command
+start_wm() {
   start_session_bus
-  case "$manager" in
-  openbox) command=(openbox --sm-disable) ;;
-  icewm) command=(icewm) ;;
-  fluxbox) command=(fluxbox) ;;
-  xfwm4) command=(xfwm4 --compositor=off) ;;
-  metacity) command=(metacity) ;;
-  # i3's own configuration runs a wizard, a bar and applets; the keys a
-  # user's copy of it binds for these checks are enough.
-  i3)
-    printf '%s\n' '# i3 config file (v4)' 'font pango:monospace 8' 'floating_modifier Mod1' \
-      'bindsym Mod1+f fullscreen toggle' >"$work/i3.config"
-    command=(i3 -c "$work/i3.config")
-    ;;
-  awesome) command=(awesome) ;;
-  *) fail "unknown window manager" ;;
-  esac
-  command -v "${command[0]}" >/dev/null || fail "${command[0]} is not installed"
-  start_manager_command "$manager" "${command[@]}"
+  start_manager "$manager"
 }
 
 start_program() {
@@ -161,8 +118,8 @@ expect_kept() {
 
 case "$check" in
 fixed)
-  start_screen 1024 768
-  start_manager
+  start_xvfb 1024 768
+  start_wm
   start_program
   echo "$manager ($(wmctrl -m | sed -n 's/^Name: //p')):"
 
@@ -233,7 +190,7 @@ fixed)
   echo "  closed by $manager: status 0"
   ;;
 reachable)
-  start_screen 1600 1200
+  start_xvfb 1600 1200
   outer=$DISPLAY
   start_x Xephyr -resizeable -screen 1280x1024
   nested=$x_display
@@ -243,7 +200,7 @@ reachable)
   }
   wait_for "Xephyr's window on the outer server" find_xephyr
   export DISPLAY=$nested
-  start_manager
+  start_wm
   start_program
   # Near the middle of the large screen, as where it opens.
   wmctrl -i -r "$window" -e 0,340,351,-1,-1

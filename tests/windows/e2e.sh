@@ -73,6 +73,7 @@ start() {
   WINE_RUN_DISPLAY_FILE=$work/display "$here/wine-run" --manager --dpi "$dpi" --prefix "$work/prefix" \
     ${start_options[@]+"${start_options[@]}"} "$1" >"$work/out" 2>&1 &
   runner=$!
+  started "$runner"
   program_pid=$runner
   wait_for "wine-run to bring up its display" test -s "$work/display"
   export DISPLAY=$(cat "$work/display")
@@ -83,7 +84,6 @@ finish() {
   wait_for "the program to end" ended
   wait "$runner"
   status=$?
-  runner=
 }
 
 if [ "$check" = tampered ]; then

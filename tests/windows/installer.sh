@@ -109,6 +109,7 @@ PY
 echo "its target: $target"
 WINE_RUN_DISPLAY_FILE=$work/display "$here/wine-run" --prefix "$prefix" --manager "$target" >"$work/program.out" 2>&1 &
 runner=$!
+started "$runner"
 program_pid=$runner
 wait_for "the installed program to bring up its display" test -s "$work/display"
 export DISPLAY=$(cat "$work/display")
@@ -136,7 +137,6 @@ wmctrl -i -c "$window"
 wait_for "the installed program to end" ended
 wait "$runner"
 status=$?
-runner=
 [ "$status" = 0 ] || fail "the installed program ended with status $status"
 
 "$here/wine-run" --prefix "$prefix" --wait 'C:\Games\Varnikel\Uninstall.exe' /S >"$work/out" 2>&1 ||

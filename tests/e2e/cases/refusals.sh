@@ -1,0 +1,98 @@
+# Starts the program refuses, at once and in one line, and the pictures it
+# will not show damaged. Sourced by e2e.sh, whose helpers they use.
+
+# expect_refusal <what it says> <command...>: the command (the program
+# where it cannot start) ends by itself with status 1 and one line,
+# "varnikel: " and what it says, and leaves no core.
+expect_refusal() {
+  local says=$1 status
+  shift
+  mkdir -p "$work/scratch"
+  (cd "$work/scratch" && ulimit -c unlimited && "$@") >"$work/out" 2>"$work/err"
+  status=$?
+  [ "$status" != 124 ] || fail "the program did not end by itself"
+  [ "$status" = 1 ] || fail "exit status $status, not 1"
+  [ "$(wc -l <"$work/err")" = 1 ] && grep -q "^varnikel: $says" "$work/err" ||
+    fail "expected one line saying '$says', got: $(cat "$work/err")"
+  [ -z "$(ls -A "$work/scratch")" ] || fail "it left $(ls -A "$work/scratch")"
+  echo "(${extra[*]}) $(cat "$work/err")"
+}
+
+# no-desktop VAR=value...: started where no desktop can be reached (VAR=
+# leaves VAR unset).
+check_no_desktop() {
+  local settings=() setting
+  for setting in "${extra[@]}"; do [ -n "${setting#*=}" ] && settings+=("$setting"); done
+  expect_refusal 'no desktop could be reached: tried platform ' \
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "${settings[@]}" timeout 60 "$program"
+}
+
+# An 8-bit screen.
+check_low_colour() {
+  start_x Xvfb -screen 0 1024x768x8
+  export DISPLAY=$x_display
+  unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+  expect_refusal "cannot start: the screen shows only 8 bits of colour" timeout 60 "$program"
+}
+
+# too-few-files <n>: ulimit -n n.
+check_too_few_files() {
+  start_desktop
+  expect_refusal "cannot start: at most ${extra[0]} files may be open" \
+    bash -c 'ulimit -n "$1" && exec timeout 60 "$2"' - "${extra[0]}" "$program"
+}
+
+# few-free-files <n>: ulimit -n 64, with all but n descriptors open when it
+# starts (standard input, output and error, and 3 and up).
+check_few_free_files() {
+  start_desktop
+  expect_refusal "cannot start: only ${extra[0]} more files may be opened" /usr/bin/python3 -c '
+import os, resource, sys
+free, program = int(sys.argv[1]), sys.argv[2]
+resource.setrlimit(resource.RLIMIT_NOFILE, (64, 64))
+null = os.open("/dev/null", os.O_RDONLY)
+os.set_inheritable(null, True)
+for fd in range(3, 64 - free):
+    os.dup2(null, fd, inheritable=True)
+os.execvp("timeout", ["timeout", "60", program])' "${extra[0]}" "$program"
+}
+
+# small-stack <KiB>: ulimit -s KiB.
+check_small_stack() {
+  start_desktop
+  expect_refusal "cannot start: the stack may grow to ${extra[0]} KiB only" \
+    bash -c 'ulimit -s "$1" && exec timeout 60 "$2"' - "${extra[0]}" "$program"
+}
+
+# tampered <program built with a damaged logo>, tampered-both <... and
+# banner>: it ends with a failure, no window ever mapped, one line on
+# standard error naming each damaged picture.
+check_tampered() {
+  start_desktop
+  # Every window the window manager ever manages shows up in the client
+  # list. The spy prints both properties whenever either changes; once it
+  # has seen the marker set after the program ended, it has seen every
+  # change to the client list before it.
+  xprop -root -f _VARNIKEL_MARK 8s -set _VARNIKEL_MARK start
+  xprop -root -spy _NET_CLIENT_LIST _VARNIKEL_MARK >"$work/clients" 2>&1 &
+  started $!
+  wait_for "xprop to start watching the root window" grep -q 'start' "$work/clients"
+  local status errors
+  timeout 60 "$program" >"$work/out" 2>"$work/err"
+  status=$?
+  xprop -root -f _VARNIKEL_MARK 8s -set _VARNIKEL_MARK done
+  wait_for "xprop to see the marker set after the program ended" grep -q 'done' "$work/clients"
+  [ "$status" != 0 ] || fail "a damaged logo still gave exit status 0"
+  [ "$status" != 124 ] || fail "the program did not end by itself"
+  grep -q '0x' "$work/clients" && fail "a window was mapped: $(cat "$work/clients")"
+  errors=$(grep -v '^QStandardPaths' "$work/err")
+  if [ "$check" = tampered ]; then
+    [ "$(wc -l <<<"$errors")" = 1 ] && grep -q 'Image1' <<<"$errors" ||
+      fail "expected one line naming the logo on standard error, got: $errors"
+  else
+    [ "$(wc -l <<<"$errors")" = 2 ] && [ "$(grep -c 'Image1' <<<"$errors")" = 1 ] &&
+      [ "$(grep -c 'Image2' <<<"$errors")" = 1 ] ||
+      fail "expected one line naming the logo and one naming the banner on standard error, got: $errors"
+  fi
+}
+check_tampered_both() { check_tampered; }

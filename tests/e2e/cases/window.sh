@@ -1,0 +1,131 @@
+# The window as the desktop shows it and the program's own package.
+# Sourced by e2e.sh, whose helpers they use.
+
+# The title, the layout's client size fixed by the size hints, no minimise
+# or maximise in the frame, centred, and a resize request that changes
+# nothing.
+check_window() {
+  start_desktop
+  start_program
+  [ "$(xdotool getwindowname "$window")" = "$title" ] || fail "title is '$(xdotool getwindowname "$window")'"
+  expect_client_size
+  local hints functions x
+  hints=$(xprop -id "$window" WM_NORMAL_HINTS)
+  grep -q "minimum size: $client_width by $client_height" <<<"$hints" &&
+    grep -q "maximum size: $client_width by $client_height" <<<"$hints" ||
+    fail "size hints do not fix the size: $hints"
+  # Motif hints: functions word without minimise (0x8) and maximise (0x10).
+  functions=$(xprop -id "$window" _MOTIF_WM_HINTS | awk -F'[=,]' '{ print $3 }')
+  [ -n "$functions" ] && (( (functions & 0x18) == 0 )) || fail "the frame offers minimise or maximise: $functions"
+  expect_centred
+  x=$(geometry 'Absolute upper-left X')
+  # The move after the resize shows when openbox has handled both, as it
+  # handles requests in order.
+  wmctrl -i -r "$window" -e 0,-1,-1,$((client_width + 200)),$((client_height + 178))
+  wmctrl -i -r "$window" -e 0,40,30,-1,-1
+  moved() { [ "$(geometry 'Absolute upper-left X')" != "$x" ]; }
+  wait_for "openbox to move the window after the resize request" moved
+  [ "$(geometry Width)" = "$client_width" ] && [ "$(geometry Height)" = "$client_height" ] || fail "the window could be resized"
+}
+
+# The window's own icons, 48 and 64 pixels; with no window manager to add
+# to what the window says of itself.
+check_icon() {
+  start_xvfb "$screen_w" "$screen_h"
+  start_program
+  local icons
+  icons=$(xprop -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | sort -u | tr '\n' ' ')
+  [ "$icons" = "Icon (48 x 48) Icon (64 x 64) " ] || fail "_NET_WM_ICON holds '${icons:-nothing}', not the 48 and 64 pixel icons"
+}
+
+# The close box ends it with status 0.
+check_close() {
+  start_desktop
+  start_program
+  close_program
+}
+
+# args <arguments...>: Qt's options and others change nothing.
+check_args() {
+  start_desktop
+  start_program "${extra[@]}"
+  expect_client_size
+  expect_centred
+  close_program
+}
+
+# The window destroyed by another X client: it ends with status 0.
+check_destroyed() {
+  start_desktop
+  start_program
+  xdotool windowclose "$window"
+  wait_for "the program to end once its window was destroyed" ended
+  wait "$program_pid"
+  local status=$?
+  [ "$status" = 0 ] || fail "exit status $status after its window was destroyed"
+}
+
+# A 320 x 240 screen keeps the title bar on it.
+check_small_screen() {
+  screen_w=320 screen_h=240
+  start_desktop
+  UNPAINTED_OK=1 start_program
+  local left top x y
+  read -r left _ top _ < <(xprop -id "$window" _NET_FRAME_EXTENTS | awk -F' = ' '{ gsub(/,/, ""); print $2 }')
+  x=$(geometry 'Absolute upper-left X')
+  y=$(geometry 'Absolute upper-left Y')
+  [ -n "$top" ] || fail "openbox gave the window no frame extents"
+  (( x - left >= 0 && y - top >= 0 )) || fail "the frame starts at $((x - left)),$((y - top)), off the screen"
+}
+
+# scaled VAR=value|dpi=192: started with a scaling setting of the
+# environment (or on an X server at 192 dpi), the same pixels as a plain
+# start.
+check_scaled() {
+  local setting=${extra[0]} dpi
+  # The plain start on a plain server is the reference.
+  start_desktop
+  start_program
+  wait_for "the window to have the keyboard focus" focused
+  shot plain
+  close_program
+  if [ "$setting" = dpi=192 ]; then
+    # A second server beside the first rather than after it: started once
+    # the first had gone, on the display number it gave up, the window now
+    # and then stayed unmapped (about 1 run in 20 on a loaded machine).
+    start_desktop -dpi 192
+    # Xvfb rounds the screen to whole millimetres: 191 to 193 dpi.
+    dpi=$(xdpyinfo | awk '/resolution:/ { print $2; exit }')
+    [[ $dpi =~ ^19[1-3]x19[1-3]$ ]] || fail "Xvfb is at $dpi dpi, not 192"
+  else
+    PROGRAM_ENV=$setting
+  fi
+  start_program
+  wait_for "the window to have the keyboard focus" focused
+  expect_client_size
+  shot scaled
+  "$XSHOT" same "$work/plain.png" "$work/scaled.png" || fail "with $setting the window does not look as it does without"
+  close_program
+}
+
+# packaged <folder holding the Debian package>: unpacked, it holds what a
+# desktop needs, and its program starts.
+check_packaged() {
+  local deb depends id file
+  deb=$(ls "$program"/*.deb 2>/dev/null | head -n1)
+  [ -n "$deb" ] || fail "no .deb in $program"
+  depends=$(dpkg-deb -f "$deb" Depends)
+  grep -q 'libqt6widgets6' <<<"$depends" && grep -q 'libc6' <<<"$depends" ||
+    fail "dependencies not worked out from the binary: '$depends'"
+  dpkg-deb -x "$deb" "$work/root"
+  id=org.example.Varnikel
+  for file in usr/bin/varnikel usr/share/applications/$id.desktop usr/share/metainfo/$id.metainfo.xml \
+    usr/share/icons/hicolor/48x48/apps/$id.png usr/share/icons/hicolor/64x64/apps/$id.png \
+    usr/share/icons/hicolor/128x128/apps/$id.png usr/share/icons/hicolor/256x256/apps/$id.png \
+    usr/share/icons/hicolor/scalable/apps/$id.svg; do
+    [ -f "$work/root/$file" ] || fail "the package lacks $file"
+  done
+  program=$work/root/usr/bin/varnikel
+  start_desktop
+  start_program
+}
