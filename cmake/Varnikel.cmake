@@ -27,14 +27,8 @@ function(varnikel_target_defaults target)
   set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic
     $<$<BOOL:${VARNIKEL_WERROR}>:-Werror>)
-  # Debian's hardening: checked buffer functions where the optimiser can see
-  # them, and every relocation resolved and made read-only at start. (A
-  # Windows executable has neither: its loader keeps to the image's own
-  # protections, and MinGW's checked functions would need a DLL of their own.)
-  if(NOT WIN32)
-    target_compile_definitions(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
-    target_link_options(${target} PRIVATE LINKER:-z,relro,-z,now)
-  endif()
+  target_compile_definitions(${target} PRIVATE ${VARNIKEL_HARDENING_DEFINITIONS})
+  target_link_options(${target} PRIVATE ${VARNIKEL_HARDENING_LINK_OPTIONS})
   varnikel_reproducible(${target})
   if(VARNIKEL_SANITIZE)
     target_compile_options(${target} PRIVATE ${varnikel_sanitizers})
@@ -76,11 +70,7 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${VARNIKEL_DIRECTORY_PERMISSIONS
 
 # What every test runs with. Under the sanitizers any report fails the test;
 # the suppressions name third-party libraries only (see the file).
-set(VARNIKEL_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_ENABLE_HIGHDPI_SCALING=0")
-# Qt's offscreen platform on Windows reads its faces from a folder.
-if(WIN32)
-  list(APPEND VARNIKEL_TEST_ENVIRONMENT "QT_QPA_FONTDIR=C:\\windows\\Fonts")
-endif()
+set(VARNIKEL_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_ENABLE_HIGHDPI_SCALING=0" ${VARNIKEL_SYSTEM_TEST_ENVIRONMENT})
 if(VARNIKEL_SANITIZE)
   list(APPEND VARNIKEL_TEST_ENVIRONMENT
     "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=1"
@@ -113,10 +103,10 @@ endforeach()
 
 # No test may hold the suite: each one that runs longer than this many
 # seconds fails, by its name, and CTest ends it. Generous, for a small busy
-# machine; the sanitizers and Wine are several times slower. A
+# machine; the sanitizers and a test runner (Wine) are several times slower. A
 # -DVARNIKEL_TEST_TIMEOUT=<s> of the configuring command wins.
 if(NOT DEFINED VARNIKEL_TEST_TIMEOUT)
-  if(VARNIKEL_SANITIZE OR WIN32)
+  if(VARNIKEL_SANITIZE OR VARNIKEL_TEST_RUNNER)
     set(VARNIKEL_TEST_TIMEOUT 900)
   else()
     set(VARNIKEL_TEST_TIMEOUT 300)
@@ -169,7 +159,8 @@ function(varnikel_add_test)
     set_target_properties(${ARG_NAME} PROPERTIES AUTOMOC ON)
     target_link_libraries(${ARG_NAME} PRIVATE Qt6::Test)
     # A static Qt links only the default platform plugin by itself.
-    if(WIN32)
+    get_target_property(qt_type Qt6::Core TYPE)
+    if(qt_type STREQUAL STATIC_LIBRARY)
       qt_import_plugins(${ARG_NAME} INCLUDE Qt6::QOffscreenIntegrationPlugin)
     endif()
   endif()
@@ -186,18 +177,17 @@ function(varnikel_add_test)
       "ENVIRONMENT [==[${VARNIKEL_TEST_ENVIRONMENT}]==] LABELS [==[${ARG_LABELS}]==] "
       "TIMEOUT ${VARNIKEL_TEST_TIMEOUT})\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${settings})
-  elseif(WIN32 AND ARG_QT)
+  elseif(VARNIKEL_TEST_RUNNER AND ARG_QT)
     # Under Wine, Qt Test's report reaches no console; it goes to a file,
     # shown once the test has run.
     set(log ${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}.txt)
-    add_test(NAME ${ARG_NAME}
-      COMMAND ${PROJECT_SOURCE_DIR}/tests/windows/wine-run --show ${log} $<TARGET_FILE:${ARG_NAME}> -o ${log},txt)
+    add_test(NAME ${ARG_NAME} COMMAND ${VARNIKEL_TEST_RUNNER} --show ${log} $<TARGET_FILE:${ARG_NAME}> -o ${log},txt)
     varnikel_register_test(${ARG_NAME} LABELS ${ARG_LABELS})
   else()
     add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME})
     varnikel_register_test(${ARG_NAME} LABELS ${ARG_LABELS})
   endif()
-  if(ARG_EACH_ALONE AND NOT WIN32)
+  if(ARG_EACH_ALONE AND NOT VARNIKEL_TEST_RUNNER)
     add_test(NAME ${ARG_NAME}_each_alone
       COMMAND ${PROJECT_SOURCE_DIR}/tests/each-alone.sh $<TARGET_FILE:${ARG_NAME}>)
     varnikel_register_test(${ARG_NAME}_each_alone LABELS ${ARG_LABELS})

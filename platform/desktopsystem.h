@@ -1,7 +1,7 @@
 #pragma once
 
 // What the start-up code asks of the operating system it runs on, one
-// source file per system (desktop_posix.cpp, desktop_windows.cpp); the
+// source file per system (desktop_linux.cpp, desktop_windows.cpp); the
 // rest of it (desktop.cpp) is the same everywhere. Inside the platform
 // library only.
 namespace DesktopSystem {

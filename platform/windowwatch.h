@@ -7,10 +7,12 @@
 #include <QRect>
 #include <QSize>
 #include <QTimer>
+#include <memory>
 
 class QEvent;
 class QScreen;
 class QWidget;
+class TX11Window;
 
 // Keeps the program's window as the design has it, whatever the desktop
 // does to it, for as long as the watch lives:
@@ -55,19 +57,16 @@ protected:
 private:
     [[nodiscard]] QRect Frame() const;
     [[nodiscard]] QMargins FrameMargins() const;
-    [[nodiscard]] QMargins ManagerMargins() const;
-    void TellWindowManager();
     void KeepSize();
     void KeepReachable();
     void UndoEnded();
     void WatchScreen(QScreen* screen);
 
     QWidget& FWindow;
-    QSize FSize;               // the size it was shown at, which it keeps
-    bool FPending = false;     // a correction is already on its way
-    quint32 FRoot = 0;         // the X server's root window, whose size bounds the screen
-    QSize FRootSize;           // the root window's size, once it has changed
-    quint32 FFrameExtents = 0; // the atom of the manager's word for the frame's margins
-    bool FUndoing = false;     // a state or size imposed has just been undone
-    QTimer FUndoEnd;           // ends FUndoing
+    QSize FSize;           // the size it was shown at, which it keeps
+    bool FPending = false; // a correction is already on its way
+    std::unique_ptr<const TX11Window> FX11;
+    QSize FRootSize;       // the X server's root window's size, once it has changed
+    bool FUndoing = false; // a state or size imposed has just been undone
+    QTimer FUndoEnd;       // ends FUndoing
 };

@@ -4,6 +4,8 @@
 # the list of installed programs, takes /S for a silent install, and its
 # uninstaller takes away everything it put there.
 set(CPACK_GENERATOR NSIS)
+# The static Qt the program is built with, for the installer's notices.
+get_filename_component(VARNIKEL_WINDOWS_QT ${Qt6_DIR}/../../.. ABSOLUTE)
 set(CPACK_PACKAGE_NAME Varnikel)
 set(CPACK_PACKAGE_VENDOR "${VARNIKEL_PUBLISHER}")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

@@ -1,0 +1,14 @@
+# Windows, cross-built with MinGW-w64 against a static Qt (scripts/windows-qt).
+set(VARNIKEL_X11 none)
+set(VARNIKEL_X11_LIBRARIES)
+
+# No hardening flags: a Windows executable has no relocations to make
+# read-only, its loader keeping to the image's own protections, and
+# MinGW's checked functions would need a DLL of their own.
+set(VARNIKEL_HARDENING_DEFINITIONS)
+set(VARNIKEL_HARDENING_LINK_OPTIONS)
+
+# Every test program runs under Wine, each in a fresh prefix on an X server
+# of its own; Qt's offscreen platform there reads its faces from a folder.
+set(VARNIKEL_TEST_RUNNER ${PROJECT_SOURCE_DIR}/tests/windows/wine-run)
+set(VARNIKEL_SYSTEM_TEST_ENVIRONMENT "QT_QPA_FONTDIR=C:\\windows\\Fonts")
