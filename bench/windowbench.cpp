@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "floorwindow.h"
-#include "platform/desktop.h"
+#include "platform/startup.h"
 #include "stats.h"
 #include "ui/form1.h"
 #include "ui/panel.h"
@@ -46,11 +46,11 @@ void Click(TSpeedButton* button)
 
 int main(int argc, char* argv[])
 {
-    UsePixelSizes();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    UseClassicLook();
+    const TStartUp start(argc, argv);
+    if (!start.Problem().isEmpty())
+        return start.Refuse();
     const int runs = argc > 1 ? std::max(200, std::atoi(argv[1])) : 400;
 
     TForm1 form;

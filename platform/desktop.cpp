@@ -110,7 +110,8 @@ void TPlatformWatch::Handle(QtMsgType type, const QMessageLogContext& context, c
         + '\n';
     // Nothing is half-done that an exit would have to finish, and Qt's
     // own exit handlers would meet a half-made application object.
-    DesktopSystem::SayAndEnd(line.constData(), long(line.size()));
+    DesktopSystem::Say(line.constData(), std::size_t(line.size()));
+    std::_Exit(EXIT_FAILURE);
 }
 
 int EndApplication(int status)

@@ -5,8 +5,9 @@
 #include <QString>
 #include <QtGlobal>
 
-// What the program asks of the desktop it starts on: a window of exact
-// pixels, a plain message when it cannot start, and nothing left behind.
+// The steps of the program's start, each asked of the desktop it starts
+// on: a window of exact pixels, a plain message when it cannot start, and
+// nothing left behind. TStartUp (startup.h) takes them in their order.
 
 // Every size in the window is in device pixels, whatever the screen's
 // density or the scaling a desktop session asks of Qt applications through

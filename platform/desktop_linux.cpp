@@ -69,14 +69,6 @@ extern "C" void SayHeldBackAndDie(int signal)
     std::raise(signal);
 }
 
-void Say(const char* line, std::size_t length) noexcept
-{
-    const int out = StandardError >= 0 ? int(StandardError) : STDERR_FILENO;
-    if (write(out, line, length) < 0) {
-        // Nowhere left to say it; the status still tells.
-    }
-}
-
 // How many more descriptors this process can open, counted up to
 // `wanted`; -1 when it cannot tell.
 int FreeFiles(int wanted)
@@ -255,10 +247,12 @@ void ReleaseStandardError()
     close(held);
 }
 
-void SayAndEnd(const char* line, long length)
+void Say(const char* line, std::size_t length) noexcept
 {
-    Say(line, std::size_t(length));
-    std::_Exit(EXIT_FAILURE);
+    const int out = StandardError >= 0 ? int(StandardError) : STDERR_FILENO;
+    if (write(out, line, length) < 0) {
+        // Nowhere left to say it; the status still tells.
+    }
 }
 
 } // namespace DesktopSystem

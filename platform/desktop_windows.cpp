@@ -10,19 +10,6 @@
 #include "platform/desktop.h"
 #include "platform/desktopsystem.h"
 
-namespace {
-
-void Say(const char* line, std::size_t length) noexcept
-{
-    // Through the C runtime's descriptor, which is standard error as a
-    // console or a pipe gives it; unset, the write just fails.
-    if (_write(2, line, unsigned(length)) < 0) {
-        // Nowhere to say it; the status still tells.
-    }
-}
-
-} // namespace
-
 void PrepareProcess()
 {
     // A missing drive or disk asks the user nothing on the program's behalf.
@@ -44,10 +31,13 @@ void ReleaseStandardError()
 {
 }
 
-void SayAndEnd(const char* line, long length)
+void Say(const char* line, std::size_t length) noexcept
 {
-    Say(line, std::size_t(length));
-    std::_Exit(EXIT_FAILURE);
+    // Through the C runtime's descriptor, which is standard error as a
+    // console or a pipe gives it; unset, the write just fails.
+    if (_write(2, line, unsigned(length)) < 0) {
+        // Nowhere to say it; the status still tells.
+    }
 }
 
 } // namespace DesktopSystem

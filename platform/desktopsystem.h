@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 // What the start-up code asks of the operating system it runs on, one
 // source file per system (desktop_linux.cpp, desktop_windows.cpp); the
 // rest of it (desktop.cpp) is the same everywhere. Inside the platform
@@ -13,8 +15,8 @@ namespace DesktopSystem {
 void HoldStandardError();
 void ReleaseStandardError();
 
-// Writes `line` to the real standard error, held back or not, and ends
-// the process at once with status 1. Safe where little else is.
-[[noreturn]] void SayAndEnd(const char* line, long length);
+// Writes `line` to the real standard error, held back or not. Safe where
+// little else is.
+void Say(const char* line, std::size_t length) noexcept;
 
 } // namespace DesktopSystem
