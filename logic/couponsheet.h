@@ -10,7 +10,8 @@
 // most PicksPerGrid marked in each. Grids and numbers are 1-based at this
 // interface, exactly as the window shows them; nothing here knows about
 // windows. These three constants are the sheet's shape: everything else,
-// the window's layout included, is worked out from them.
+// the window's layout included (ui/layout.h: the grids' rows and columns,
+// the numbers to a row, the window's size), is worked out from them.
 
 inline constexpr int GridCount = 8;       // grids on the sheet
 inline constexpr int NumbersPerGrid = 49; // numbers in each grid

@@ -14,29 +14,39 @@
 // find a number on a screenshot all take their positions from here.
 namespace Layout {
 
-// A number button, and how they are laid out in a grid: rows of nine,
-// filled from the top left, inside the grid panel's four-pixel margin.
+// The pictures are shown at their own sizes.
+inline constexpr QSize LogoSize(55, 210);
+inline constexpr QSize BannerSize(575, 20);
+inline constexpr int LogoInset = 4;
+inline constexpr int BannerLeft = 13;
+
+// The window is as wide as the banner with its margins, unless a sheet of
+// many grids needs more. The grids take that width less the least the
+// logo's panel needs, the panel the rest.
+inline constexpr int BannerWidth = BannerSize.width() + 2 * BannerLeft - 1;
+inline constexpr int LogoPanelLeastWidth = 64;
+
+// A number button, and how they are laid out in a grid: in rows, filled
+// from the top left, inside the grid panel's four-pixel margin.
 inline constexpr int NumberWidth = 14;
 inline constexpr int NumberHeight = 17;
-inline constexpr int NumbersPerRow = 9;
 inline constexpr int GridMargin = 4;
-inline constexpr int NumberRows = (NumbersPerGrid + NumbersPerRow - 1) / NumbersPerRow;
 
 // The grid panels: two rows of them, numbered down each column, then
 // across (grid 1 above grid 2, grid 3 to the right of grid 1).
-inline constexpr int GridRows = 2;
+inline constexpr int GridRows = std::min(2, GridCount);
 inline constexpr int GridColumns = (GridCount + GridRows - 1) / GridRows;
+
+// As many numbers to a row as the grids' share of the width holds: nine
+// for eight grids in four columns.
+inline constexpr int NumbersPerRow
+    = std::max(1, ((BannerWidth - LogoPanelLeastWidth) / GridColumns - 2 * GridMargin) / NumberWidth);
+inline constexpr int NumberRows = (NumbersPerGrid + NumbersPerRow - 1) / NumbersPerRow;
+
 inline constexpr int GridWidth = 2 * GridMargin + NumbersPerRow * NumberWidth;
 inline constexpr int GridHeight = 2 * GridMargin + NumberRows * NumberHeight;
 inline constexpr int SheetWidth = GridColumns * GridWidth;
 inline constexpr int SheetHeight = GridRows * GridHeight;
-
-// The logo's panel stands right of the grids, as tall as they are. The
-// pictures are shown at their own sizes.
-inline constexpr int LogoPanelWidth = 64;
-inline constexpr int LogoInset = 4;
-inline constexpr QSize LogoSize(55, 210);
-inline constexpr QSize BannerSize(575, 20);
 
 // Beneath the grids, two pixels apart: the band of the die and the fill
 // button, then the banner's strip, with one pixel to spare at the bottom.
@@ -46,16 +56,15 @@ inline constexpr int DieLeft = 6;
 inline constexpr int DieSize = 66;
 inline constexpr int FillButtonLeft = 81;
 inline constexpr int BannerStripHeight = 25;
-inline constexpr int BannerLeft = 13;
 inline constexpr int BannerTopInset = 3;
 
 inline constexpr int BandTop = SheetHeight + BandGap;
 inline constexpr int BannerStripTop = BandTop + BandHeight + BandGap;
 
-// The window's client area: as wide as the grids and the logo, or as the
-// banner with its margins, whichever is wider.
-inline constexpr QSize ClientSize(std::max(SheetWidth + LogoPanelWidth, BannerSize.width() + 2 * BannerLeft - 1),
-    BannerStripTop + BannerStripHeight + 1);
+inline constexpr QSize ClientSize(
+    std::max(SheetWidth + LogoPanelLeastWidth, BannerWidth), BannerStripTop + BannerStripHeight + 1);
+// The logo's panel stands right of the grids, as tall as they are.
+inline constexpr int LogoPanelWidth = ClientSize.width() - SheetWidth;
 
 inline constexpr QRect Bevel1Rect(0, BannerStripTop, ClientSize.width(), BannerStripHeight);
 inline constexpr QRect Image2Rect(QPoint(BannerLeft, BannerStripTop + BannerTopInset), BannerSize);

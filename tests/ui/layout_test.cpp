@@ -17,6 +17,7 @@ private slots:
     void numberAtFindsNothingBetweenOrOutside_data();
     void numberAtFindsNothingBetweenOrOutside();
     void controlsLieInsideTheWindowApart();
+    void gridsTakeTheWidthTheLogoLeaves();
 };
 
 void TestLayout::numberAtFindsEveryPixelOfEveryButton()
@@ -73,6 +74,19 @@ void TestLayout::controlsLieInsideTheWindowApart()
     QVERIFY(QRect(QPoint(0, 0), Layout::Panel9Rect.size()).contains(Layout::Image1Rect));
     for (int n = 1; n <= NumbersPerGrid; ++n)
         QVERIFY(QRect(QPoint(0, 0), Layout::GridRect(1).size()).contains(Layout::NumberRect(n)));
+}
+
+void TestLayout::gridsTakeTheWidthTheLogoLeaves()
+{
+    // Right of the grids is the logo's panel, to the window's edge; what it
+    // has beyond its least width could not give every grid another column
+    // of numbers (a sheet of another shape would otherwise show a bare
+    // strip or a stretched panel beside narrow grids).
+    QCOMPARE(Layout::Panel9Rect.right(), Layout::ClientSize.width() - 1);
+    const int spare = Layout::Panel9Rect.width() - Layout::LogoPanelLeastWidth;
+    QVERIFY(spare >= 0);
+    if (Layout::NumbersPerRow < NumbersPerGrid)
+        QVERIFY2(spare < Layout::GridColumns * Layout::NumberWidth, qPrintable(QString::number(spare)));
 }
 
 QTEST_MAIN(TestLayout)
