@@ -1,5 +1,7 @@
+#include <QImage>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWidget>
 
 #include "ui/rxdice.h"
 
@@ -13,6 +15,7 @@ private slots:
     void longRollTurnsEveryTickThenOnceMore();
     void everyTurnShowsAnotherFace();
     void autoSizeIsFacePlusMargin();
+    void focusFrameOnlyWithShowFocus();
 };
 
 void TestRxDice::startsStillOnTheFaceItIsGiven()
@@ -97,6 +100,26 @@ void TestRxDice::autoSizeIsFacePlusMargin()
     TRxDice dice;
     dice.SetAutoSize(true);
     QCOMPARE(dice.size(), QSize(66, 66));
+}
+
+// The program's die never takes the focus; a die that does draws the
+// style's focus frame while it has it, unless ShowFocus is off.
+void TestRxDice::focusFrameOnlyWithShowFocus()
+{
+    QWidget window;
+    TRxDice dice(&window);
+    dice.SetAutoSize(true);
+    dice.setFocusPolicy(Qt::StrongFocus);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const QImage unfocused = dice.grab().toImage();
+    // By the keyboard, as styles show a focus frame for that alone.
+    QTest::keyClick(&window, Qt::Key_Tab);
+    QTRY_VERIFY(dice.hasFocus());
+    QVERIFY(dice.ShowFocus());
+    QVERIFY(dice.grab().toImage() != unfocused);
+    dice.SetShowFocus(false);
+    QCOMPARE(dice.grab().toImage(), unfocused);
 }
 
 QTEST_MAIN(TestRxDice)
