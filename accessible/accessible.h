@@ -1,18 +1,15 @@
 #pragma once
 
-// Makes the window's own controls known to screen readers, for as long as
-// it lives: the window is a frame named by its caption that lists its
-// controls but not the decoration drawn over them; the windowless number
-// buttons become accessible children of their grid, each a check box named
-// after its grid and number, reporting its state and toggled by its one
-// action, as Qt's own check boxes are; a grid is named by the numbers it
-// holds marked, and labelled by its caption, which says the same and lies
-// over the whole grid, so that a screen reader finds the grid between its
-// numbers;
-// the die and the pictures are images, the die named after its face; the
-// news is a notification named by what it tells.
-// Qt keeps whatever interface it made first for an object: make one before
-// the window, one per process.
+// Makes the window's controls known to screen readers while it lives:
+// - the window, a frame named by its caption, lists its controls, not the
+//   decoration drawn over them;
+// - each number button, a check box named by its grid and number, is a
+//   child of its grid and is toggled by its one action, as Qt's are;
+// - each grid has a caption over the whole of it that says what it holds,
+//   so that a screen reader finds the grid between its numbers;
+// - the die and the pictures are images, the news a notification.
+// Qt keeps the interface it made first for an object: make one, before the
+// window.
 class TAccessibleFactory {
 public:
     TAccessibleFactory();

@@ -19,13 +19,12 @@ void UsePixelSizes();
 // the application object is made.
 void UseClassicLook();
 
-// Readies the process for whatever session it starts in, before anything
-// else: a closed or vanishing standard error never ends it (its writes
-// just fail); where no session bus runs, none is started for it (screen
-// readers, which need one, are then not served) and nothing is written to
-// the home folder; where the session names no runtime folder but the
-// system has the user's own, Qt is given that one rather than making one
-// in TMPDIR.
+// Readies the process for any session, before anything else:
+// - a closed standard error never ends it (its writes just fail);
+// - with no session bus, none is started for it and nothing is written to
+//   the home folder (screen readers, which need one, go unserved);
+// - with no runtime folder named, Qt is given the user's own where the
+//   system has one, rather than making one in TMPDIR.
 void PrepareProcess();
 
 // Why the program cannot start on this machine as it is set up, checked
@@ -39,14 +38,11 @@ void PrepareProcess();
 // made (a screen of 256 colours or fewer shows it black); empty when it can.
 [[nodiscard]] QString ScreenProblem();
 
-// Watches the making of the application object: when Qt can reach no
-// desktop (no display, an unreachable one, a platform whose plugin cannot
-// be loaded) it would abort with a core dump; instead, one line on standard
-// error names what was tried and the process ends with status 1. While the
-// watch lasts, whatever Qt and the libraries under it write to standard
-// error is held back, so that only that line is seen; once the application
-// object is made it is passed on, and should the process die meanwhile (a
-// crash, a library giving up) it is passed on first. One watch at a time.
+// Watches the making of the application object. Where Qt reaches no
+// desktop it would abort with a core; instead one line names what was
+// tried and the process ends with status 1. Meanwhile what Qt and the
+// libraries under it write to standard error is held back, and passed on
+// once the object is made, or first should the process die. One at a time.
 class TPlatformWatch {
 public:
     TPlatformWatch();

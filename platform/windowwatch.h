@@ -14,22 +14,15 @@ class QScreen;
 class QWidget;
 class TX11Window;
 
-// Keeps the program's window as the design has it, whatever the desktop
-// does to it, for as long as the watch lives:
-// - a fixed dialog frame: window managers are told (Motif hints) that it
-//   may be moved and closed only, never resized, maximised or minimised,
-//   so they offer a title bar with a close box alone;
-// - a fixed size: a resize by a window manager or another client, and a
-//   maximised or full-screen state, are undone at once;
-// - always reachable: when the screens change or the window lands where
-//   no screen shows its title bar, it is moved back so that its title bar
-//   and close box are on a screen; once a state or size a manager imposed
-//   is undone, all of its frame is put on the screen, where the X server
-//   has it, whatever Qt was told;
-// - an end: when another client destroys its native window, the event loop
-//   ends as closing it would, so that the program never runs on with
-//   nothing on the screen.
-// Watch the window once it is shown.
+// Keeps the window as it was made, whatever the desktop does, while the
+// watch lives:
+// - its frame offers moving and closing only (Motif hints for X11's
+//   window managers);
+// - a resize, a maximised or a full-screen state is undone at once, and
+//   then all of its frame is put back on the screen;
+// - a title bar left where no screen shows it is moved back onto one;
+// - its native window destroyed by another client ends the event loop,
+//   as closing it would.
 class TWindowWatch : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
 

@@ -7,12 +7,11 @@
 
 namespace {
 
-// Whether this system draws `family` at `pixelHeight`: any size of an
-// outline face; of a bitmap face (Windows' "MS Sans Serif" and "MS Serif"),
-// the size Windows picks, the largest whose letters are no taller than
-// asked, unless even its cell, letters and internal leading together, is
-// smaller than asked: then the letters shrink (Wine's "MS Sans Serif" has
-// nothing near 24 pixels, and "Rastgele" would be drawn at 20).
+// Whether this system draws `family` at `pixelHeight`. An outline face
+// draws any size. A bitmap face (Windows' "MS Sans Serif" and "MS Serif")
+// draws the largest size whose letters are no taller than asked, so it
+// fails where even that size's whole cell is smaller: Wine's "MS Sans
+// Serif" would draw "Rastgele" at 20 pixels, not 24.
 bool Draws(const QString& family, int pixelHeight)
 {
     if (!QFontDatabase::hasFamily(family))
