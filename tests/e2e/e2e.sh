@@ -94,6 +94,5 @@ click_number() {
 }
 
 for cases in "$here"/cases/*.sh; do source "$cases"; done
-declare -F "check_${check//-/_}" >/dev/null || fail "unknown check"
-"check_${check//-/_}"
+run_check "$check"
 echo "ok ($check)"

@@ -17,6 +17,12 @@ begin() {
   trap 'exit 130' INT TERM
 }
 
+# run_check <name>: the check's function, check_<name> ("-" as "_").
+run_check() {
+  declare -F "check_${1//-/_}" >/dev/null || fail "unknown check"
+  "check_${1//-/_}"
+}
+
 # at_end <function>: called with the exit status before anything started
 # is ended (a Wine server to stop, a report to show).
 at_end_functions=()

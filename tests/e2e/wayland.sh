@@ -52,8 +52,7 @@ program_client() {
   grep -F 'set_app_id("org.example.Varnikel")' "$work/weston.log" | grep -o 'client 0x[0-9a-f]*' | head -n1
 }
 
-case "$check" in
-headless)
+check_headless() {
   start_weston "$socket" --backend=headless-backend.so --width=1024 --height=768
   start_program env QT_QPA_PLATFORM=wayland
   running || fail "the program ended at start"
@@ -77,8 +76,9 @@ headless)
   [ "$(requests set_min_size | tail -n1 | sed 's/.*(//')" = "$(requests set_max_size | tail -n1 | sed 's/.*(//')" ] ||
     fail "the toplevel's last least and most sizes differ: $(requests 'set_m[a-z]*_size' | tr '\n' ' ')"
   [ ! -s "$work/err" ] || fail "the program warned: $(cat "$work/err")"
-  ;;
-runtime-open | runtime-not-ours)
+}
+
+check_runtime() {
   # A home as private as Debian makes them, which the program would take
   # for its runtime folder in place of the session's.
   mkdir -m 700 "$work/home"
@@ -91,8 +91,9 @@ runtime-open | runtime-not-ours)
   fi
   start_program env HOME="$work/home" QT_QPA_PLATFORM=wayland
   running || fail "the program ended at start"
-  ;;
-nested)
+}
+
+check_nested() {
   start_xvfb 1024 768
   start_weston "$socket" --backend=x11-backend.so --width=1000 --height=700
   find_output() {
@@ -132,9 +133,9 @@ nested)
   status=$?
   [ "$status" = 0 ] || fail "exit status $status after closing"
   echo "closed by click $clicks"
-  ;;
-*)
-  fail "unknown check"
-  ;;
-esac
+}
+check_runtime_open() { check_runtime; }
+check_runtime_not_ours() { check_runtime; }
+
+run_check "$check"
 echo "ok (wayland $check)"

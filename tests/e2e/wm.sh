@@ -116,8 +116,7 @@ expect_kept() {
   echo "  $what: $(geometry Width) x $(geometry Height), at $(geometry 'Absolute upper-left X'),$(geometry 'Absolute upper-left Y')"
 }
 
-case "$check" in
-fixed)
+check_fixed() {
   start_xvfb 1024 768
   start_wm
   start_program
@@ -188,8 +187,9 @@ fixed)
   status=$?
   [ "$status" = 0 ] || fail "exit status $status after $manager closed the window"
   echo "  closed by $manager: status 0"
-  ;;
-reachable)
+}
+
+check_reachable() {
   start_xvfb 1600 1200
   outer=$DISPLAY
   start_x Xephyr -resizeable -screen 1280x1024
@@ -220,6 +220,7 @@ reachable)
   eventually on_screen ||
     fail "the frame stays off the screen: client area at $(geometry 'Absolute upper-left X'),$(geometry 'Absolute upper-left Y'), extents $(extents)"
   echo "after the shrink the client area is at $(geometry 'Absolute upper-left X'),$(geometry 'Absolute upper-left Y'), frame extents $(extents)"
-  ;;
-esac
+}
+
+run_check "$check"
 echo "ok ($check $manager)"

@@ -35,6 +35,7 @@
 # UIAPROBE and UIASTANDIN the UI Automation probe and the stand-in core
 # (uiaprobe.cpp, uiastandin.cpp).
 set -uo pipefail
+arguments=("$@")
 check=$1
 program=$2
 dpi=${3:-96}
@@ -44,7 +45,8 @@ source "$(dirname "$0")/session.sh"
 # The probe, in the prefix the program runs in and on its display.
 probe() { "$here/wine-run" --prefix "$work/prefix" --alongside "$DPIPROBE" "$@" 2>>"$work/probe.err"; }
 
-if [ "$check" = manifest ]; then
+# The manifest inside it, as Windows reads it.
+check_manifest() {
   "$here/wine-run" "$DPIPROBE" manifest "$(windows_path "$program")" >"$work/manifest" 2>"$work/out" ||
     fail "the probe read no manifest: $(cat "$work/out")"
   /usr/bin/python3 - "$work/manifest" <<'PY' || fail "the manifest is not as Windows should read it: $(cat "$work/manifest")"
@@ -65,9 +67,7 @@ for what, held in checks.items():
     print(("  " if held else "  NOT ") + what)
 sys.exit(0 if all(checks.values()) else 1)
 PY
-  echo "ok (windows manifest)"
-  exit 0
-fi
+}
 
 start() {
   WINE_RUN_DISPLAY_FILE=$work/display "$here/wine-run" --manager --dpi "$dpi" --prefix "$work/prefix" \
@@ -86,8 +86,9 @@ finish() {
   status=$?
 }
 
-if [ "$check" = tampered ]; then
-  # One byte of the embedded logo changed, as a damaged download would.
+# A copy with one byte of the embedded logo changed, as a damaged download
+# would have it, ends with status 1 and shows no window.
+check_tampered() {
   /usr/bin/python3 - "$program" "$LOGO" "$work/tampered.exe" <<'PY' || fail "the logo is not inside $program"
 import sys
 program, logo, out = (open(sys.argv[1], "rb").read(), open(sys.argv[2], "rb").read(), sys.argv[3])
@@ -102,31 +103,14 @@ PY
   [ "$status" = 1 ] || fail "the damaged program ended with status $status, not 1"
   grep -q "damaged" "$work/out" || fail "the damaged program did not say which picture is damaged"
   xdotool search --name "^Varnikel" >/dev/null 2>&1 && fail "the damaged program showed a window"
-  echo "ok (windows tampered): status 1, no window, and: $(grep damaged "$work/out")"
-  exit 0
-fi
+  echo "  status 1, no window, and: $(grep damaged "$work/out")"
+}
 
-if [ "$check" = tree ]; then
-  # Wine 8's core deadlocks the program when a client walks its elements:
-  # the check then runs in a Debian 13 root, under its Wine 10.
-  wine_major=$(wine --version 2>/dev/null | sed -nE 's/^wine-([0-9]+).*/\1/p')
-  if [ "${wine_major:-0}" -lt 10 ]; then
-    echo "  this Wine ${wine_major:-?} gives a UI Automation client no elements beyond the window: in a Debian 13 root, under Wine 10"
-    trap - EXIT
-    rm -rf "$work"
-    "$here/wine10-root" "$0" "$@"
-    status=$?
-    [ "$status" = 77 ] && echo "skipped (windows tree): no Debian 13 root could be made here"
-    exit "$status"
-  fi
-fi
-start_options=()
-if [ "$check" = heard ]; then
-  start_options=(--native "$UIASTANDIN")
-  export UIA_STANDIN_LOG=$work/heard.log
-  : >"$UIA_STANDIN_LOG"
-fi
-start "$program"
+# show_program [wine-run options...]: the program started, its window
+# mapped and painted; width, height, x and y are its client area's.
+show_program() {
+  start_options=("$@")
+  start "$program"
 # Where this Wine models DPI awareness, a program that declares none is
 # unaware, and it shows an unaware window as Windows does: scaled from 96
 # dpi to the screen's. The layout's pixels are then scaled too (as
@@ -149,6 +133,7 @@ width=$(geometry Width)
 height=$(geometry Height)
 x=$(geometry "Absolute upper-left X")
 y=$(geometry "Absolute upper-left Y")
+}
 
 # The UI Automation probe, in the prefix the program runs in.
 uia() { "$here/wine-run" --prefix "$work/prefix" --alongside "$UIAPROBE" "$@" 2>>"$work/probe.err" | tr -d '\r'; }
@@ -160,8 +145,8 @@ click_number() {
   xdotool mousemove $((x + $(scaled $((nx + nw / 2))))) $((y + $(scaled $((ny + nh / 2))))) click 1
 }
 
-case "$check" in
-window)
+check_window() {
+  show_program
   # Scaled, a pixel either way: the scaled size rounds by where it lands.
   slack=$(((shown_dpi - 1) / 96))
   ((width - client_width <= slack && client_width - width <= slack)) &&
@@ -193,8 +178,10 @@ window)
   "$XSHOT" grab "$window" "$work/shot.png" || fail "no screenshot"
   [ "$("$XSHOT" size "$work/shot.png")" = "${width}x$height" ] || fail "the screenshot is not the window's size"
   [ -n "${SHOT_DIR:-}" ] && cp "$work/shot.png" "$SHOT_DIR/windows-$dpi-dpi.png"
-  ;;
-play)
+}
+
+check_play() {
+  show_program
   click_number 3 17
   wait_for "number 17 of grid 3 to show red" marked "3 17 "
   # Grid 4 full, then one more, refused.
@@ -225,8 +212,23 @@ play)
   wmctrl -i -c "$window"
   finish
   [ "$status" = 0 ] || fail "closed through its close box, the program ended with status $status"
-  ;;
-tree)
+}
+
+check_tree() {
+  # Wine 8's core deadlocks the program when a client walks its elements:
+  # the check then runs in a Debian 13 root, under its Wine 10.
+  local wine_major
+  wine_major=$(wine --version 2>/dev/null | sed -nE 's/^wine-([0-9]+).*/\1/p')
+  if [ "${wine_major:-0}" -lt 10 ]; then
+    echo "  this Wine ${wine_major:-?} gives a UI Automation client no elements beyond the window: in a Debian 13 root, under Wine 10"
+    trap - EXIT
+    rm -rf "$work"
+    "$here/wine10-root" "$0" "${arguments[@]}"
+    status=$?
+    [ "$status" = 77 ] && echo "skipped (windows tree): no Debian 13 root could be made here"
+    exit "$status"
+  fi
+  show_program
   click_number 3 17
   wait_for "number 17 of grid 3 to show red" marked "3 17 "
   started_at=$SECONDS
@@ -288,8 +290,12 @@ PY
     fail "the tree is not what a screen reader should find"
   sed -n '1,8p' "$work/tree" | sed 's/^/    /'
   [ -n "${SHOT_DIR:-}" ] && cp "$work/tree" "$SHOT_DIR/windows-tree.txt"
-  ;;
-heard)
+}
+
+check_heard() {
+  export UIA_STANDIN_LOG=$work/heard.log
+  : >"$UIA_STANDIN_LOG"
+  show_program --native "$UIASTANDIN"
   log=$UIA_STANDIN_LOG
   window_is="from Window \"$title\" (root)"
   # Lines of the log that say exactly this.
@@ -326,6 +332,7 @@ heard)
   wait_for "the fill's news from the window" filled
   echo "  what the stand-in core was told, but for $(grep -c '^property 30086 ' "$log") toggle state changes:"
   grep -v '^property 30086 ' "$log" | sed 's/^/    /'
-  ;;
-esac
+}
+
+run_check "$check"
 echo "ok (windows $check at $dpi dpi)"
