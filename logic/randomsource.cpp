@@ -1,6 +1,7 @@
 #include "randomsource.h"
 
 #include <chrono>
+#include <utility>
 
 std::optional<int> BoundedDraw(std::uint64_t raw, int range)
 {
@@ -63,12 +64,18 @@ std::uint64_t TXoshiro256::operator()()
     return result;
 }
 
-TDefaultRandomSource::TDefaultRandomSource()
+std::uint64_t SystemNanoseconds()
+{
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+}
+
+TDefaultRandomSource::TDefaultRandomSource(TNanoClock clock) : FClock(std::move(clock))
 {
     Reseed();
 }
 
-TDefaultRandomSource::TDefaultRandomSource(std::uint64_t seed)
+TDefaultRandomSource::TDefaultRandomSource(std::uint64_t seed, TNanoClock clock) : FClock(std::move(clock))
 {
     Seed(seed);
 }
@@ -83,8 +90,7 @@ int TDefaultRandomSource::Draw(int range)
 
 void TDefaultRandomSource::Reseed()
 {
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    auto seed = static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+    auto seed = FClock();
     // Two presses within one tick of the clock, or a clock set back, must
     // still not replay an earlier fill.
     if (seed <= FLastSeed)

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 // What the random fill needs of a generator: uniform draws and a reseed from
@@ -45,16 +46,22 @@ private:
     std::array<std::uint64_t, 4> FState{};
 };
 
+// Nanoseconds since the epoch, as the reseed reads the time; tests script it.
+using TNanoClock = std::function<std::uint64_t()>;
+
+// The system clock, in nanoseconds since the epoch.
+[[nodiscard]] std::uint64_t SystemNanoseconds();
+
 // The program's own source: xoshiro256**, reseeded at every Reseed from the
-// system clock in nanoseconds since the epoch. Successive reseeds always
-// take different seeds, even when the clock has not moved on between them,
-// so two fills never start from the same state.
+// clock. Successive reseeds always take different seeds, even when the clock
+// has not moved on between them or has been set back, so two fills never
+// start from the same state.
 class TDefaultRandomSource final : public TRandomSource {
 public:
     // Seeded from the clock.
-    TDefaultRandomSource();
+    explicit TDefaultRandomSource(TNanoClock clock = SystemNanoseconds);
     // Seeded with `seed`, for repeatable runs; a later Reseed still reads the clock.
-    explicit TDefaultRandomSource(std::uint64_t seed);
+    explicit TDefaultRandomSource(std::uint64_t seed, TNanoClock clock = SystemNanoseconds);
 
     int Draw(int range) override;
     void Reseed() override;
@@ -65,6 +72,7 @@ public:
 private:
     void Seed(std::uint64_t seed);
 
+    TNanoClock FClock;
     TXoshiro256 FEngine;
     std::uint64_t FLastSeed = 0;
 };

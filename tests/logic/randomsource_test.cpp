@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -131,6 +135,76 @@ TEST(DefaultRandomSource, ReseedReadsTheClock)
     source.Reseed();
     constexpr std::uint64_t year2020 = 1577836800ULL * 1000000000ULL;
     EXPECT_GT(source.LastSeed(), year2020);
+}
+
+// A clock that reads out the given times in turn, then stays at the last.
+TNanoClock ScriptedClock(std::vector<std::uint64_t> times)
+{
+    return [times = std::move(times), next = std::size_t{0}]() mutable {
+        const std::uint64_t now = times.at(next);
+        next = std::min(next + 1, times.size() - 1);
+        return now;
+    };
+}
+
+struct ClockCase {
+    const char* Name;
+    std::vector<std::uint64_t> Times; // the start's reading, then one per reseed
+};
+
+void PrintTo(const ClockCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class ReseedClock : public ::testing::TestWithParam<ClockCase> {};
+
+// Whatever the clock does, each reseed sets the engine from a seed the
+// process has not used before, so no fill replays an earlier one; and the
+// draws after it differ from the draws after every earlier seed.
+TEST_P(ReseedClock, EverySeedIsNew)
+{
+    const ClockCase& c = GetParam();
+    TDefaultRandomSource source(ScriptedClock(c.Times));
+    std::set<std::uint64_t> seeds{source.LastSeed()};
+    std::set<std::vector<int>> draws;
+    for (std::size_t i = 1; i < c.Times.size(); ++i) {
+        source.Reseed();
+        EXPECT_TRUE(seeds.insert(source.LastSeed()).second)
+            << "reseed " << i << " took seed " << source.LastSeed() << " again";
+        std::vector<int> drawn;
+        for (int k = 0; k < 6; ++k)
+            drawn.push_back(source.Draw(49));
+        EXPECT_TRUE(draws.insert(drawn).second) << "reseed " << i << " replayed a fill";
+    }
+}
+
+constexpr std::uint64_t Now = 1798761600ULL * 1000000000ULL; // 2027-01-01
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, ReseedClock,
+    ::testing::Values(
+        ClockCase{"TwoReseedsInOneTick", {Now, Now, Now}},
+        ClockCase{"ManyReseedsInOneTick", {Now, Now, Now, Now, Now, Now, Now, Now}},
+        ClockCase{"ClockSetBack", {Now, Now + 10, Now - 3600'000'000'000ULL, Now - 3600'000'000'000ULL + 1, Now + 5}},
+        ClockCase{"ClockSetBackToTheStart", {Now, Now + 1, Now + 2, Now, Now + 1, Now + 2}},
+        ClockCase{"ClockJumpsForward", {Now, Now + 86400'000'000'000ULL, Now + 86400'000'000'000ULL, Now + 1}},
+        ClockCase{"ClockJumpsForwardOneTick", {Now, Now + 1, Now + 1, Now + 2}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+// clang-format on
+
+// A source seeded by hand still reads the clock at its reseeds, and never
+// takes its first seed again there.
+TEST(DefaultRandomSource, SeededSourceReseedsFromTheClock)
+{
+    TDefaultRandomSource source(Now, ScriptedClock({Now + 7, Now, Now}));
+    source.Reseed();
+    EXPECT_EQ(source.LastSeed(), Now + 7);
+    source.Reseed();
+    EXPECT_EQ(source.LastSeed(), Now + 8);
+    TDefaultRandomSource sameTick(Now, ScriptedClock({Now}));
+    sameTick.Reseed();
+    EXPECT_NE(sameTick.LastSeed(), Now);
 }
 
 } // namespace
