@@ -116,16 +116,31 @@ endif()
 # folder per test, named in its output.
 set(VARNIKEL_EVIDENCE_DIR ${PROJECT_BINARY_DIR}/evidence)
 
+# The labels a test may carry, each a part of the suite that runs alone
+# (`ctest -L e2e`): the logic and the start's checks, the window's Qt
+# tests, the real program on X11 (and under Wine), on Wayland, through
+# AT-SPI, what is installed and packaged, and the fuzzer.
+set(VARNIKEL_TEST_LABELS unit ui e2e wayland atspi package fuzz)
+
+function(varnikel_check_labels name labels)
+  if(NOT labels)
+    message(FATAL_ERROR "test ${name} has no label")
+  endif()
+  foreach(label IN LISTS labels)
+    if(NOT label IN_LIST VARNIKEL_TEST_LABELS)
+      message(FATAL_ERROR "test ${name} has the label ${label}, which VARNIKEL_TEST_LABELS lacks")
+    endif()
+  endforeach()
+endfunction()
+
 # varnikel_register_test(<name> LABELS <labels...> [ENVIRONMENT <VAR=value...>]
 #                        [PROCESSORS <n>] [FIXTURES <fixtures...>] [TIMEOUT <s>])
 # Gives a test made by add_test its settings as it is made, so that no
 # later list of names can leave one out. Every test carries at least one
-# label (unit, ui, e2e, wayland, atspi, package, fuzz): `ctest -L e2e`.
+# label of VARNIKEL_TEST_LABELS.
 function(varnikel_register_test name)
   cmake_parse_arguments(ARG "" "PROCESSORS;TIMEOUT" "LABELS;ENVIRONMENT;FIXTURES" ${ARGN})
-  if(NOT ARG_LABELS)
-    message(FATAL_ERROR "test ${name} has no label")
-  endif()
+  varnikel_check_labels(${name} "${ARG_LABELS}")
   set(environment ${VARNIKEL_TEST_ENVIRONMENT})
   if(ARG_ENVIRONMENT)
     set(environment ${ARG_ENVIRONMENT})
@@ -165,6 +180,7 @@ function(varnikel_add_test)
     endif()
   endif()
   if(ARG_GTEST)
+    varnikel_check_labels(${ARG_NAME} "${ARG_LABELS}")
     target_link_libraries(${ARG_NAME} PRIVATE GTest::gtest_main)
     # The tests are found when CTest runs; their settings are given there,
     # once they are known, by a script CTest reads after finding them

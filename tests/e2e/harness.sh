@@ -178,29 +178,46 @@ start_atspi_bus() {
   wait_for "the AT-SPI bus" atspi_bus_up
 }
 
+# The window managers, one a row, with their packages, commands, keys and
+# quirks (managers.txt says the columns).
+managers_table=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/managers.txt
+
+# manager_row <name>: that manager's row as manager_package,
+# manager_command (an array), manager_keys (an array) and manager_quirks.
+manager_row() {
+  local name package command keys quirks
+  while IFS='|' read -r name package command keys quirks; do
+    name=${name// /}
+    [ "$name" = "$1" ] || continue
+    manager_package=${package// /}
+    read -ra manager_command <<<"${command//\{config\}/$(dirname "$managers_table")/$name.config}"
+    read -ra manager_keys <<<"$keys"
+    manager_quirks=" $(echo $quirks) "
+    return 0
+  done < <(grep -v '^#' "$managers_table")
+  fail "$1 is no window manager of $managers_table"
+}
+
+# has_quirk <quirk>: the manager of the last manager_row has it; a
+# quirk=<value> one sets quirk_value.
+has_quirk() {
+  local word
+  for word in $manager_quirks; do
+    case "$word" in
+    "$1") return 0 ;;
+    "$1"=*) quirk_value=${word#*=}; return 0 ;;
+    esac
+  done
+  return 1
+}
+
 # start_manager <name>: one of the window managers Debian users have,
 # with the settings a check needs, on DISPLAY; its output in
 # $work/manager.log and `manager_pid` its process.
 start_manager() {
-  local command
-  case "$1" in
-  openbox) command=(openbox --sm-disable) ;;
-  icewm) command=(icewm) ;;
-  fluxbox) command=(fluxbox) ;;
-  xfwm4) command=(xfwm4 --compositor=off) ;;
-  metacity) command=(metacity) ;;
-  # i3's own configuration runs a wizard, a bar and applets; the keys a
-  # user's copy of it binds for the checks are enough.
-  i3)
-    printf '%s\n' '# i3 config file (v4)' 'font pango:monospace 8' 'floating_modifier Mod1' \
-      'bindsym Mod1+f fullscreen toggle' >"$work/i3.config"
-    command=(i3 -c "$work/i3.config")
-    ;;
-  awesome) command=(awesome) ;;
-  *) fail "unknown window manager $1" ;;
-  esac
-  command -v "${command[0]}" >/dev/null || fail "${command[0]} is not installed"
-  start_manager_command "$1" "${command[@]}"
+  manager_row "$1"
+  command -v "${manager_command[0]}" >/dev/null || fail "${manager_command[0]} is not installed"
+  start_manager_command "$1" "${manager_command[@]}"
 }
 
 # start_manager_command <name> <command...>: the manager until it answers

@@ -2,8 +2,8 @@
 # The program under the window managers its users have, each on an X server
 # of its own (Debian's packages), driven by xdotool and wmctrl.
 #   wm.sh fixed <manager> <program>
-#       openbox, icewm, fluxbox, xfwm4, metacity, i3 or awesome: the window
-#       opens centred;
+#       a manager of managers.txt, whose keys and quirks are read from
+#       there: the window opens centred;
 #       its client area keeps the layout's size after `xdotool windowsize`,
 #       `wmctrl -e`, a maximise request, a full-screen request and the
 #       manager's own keys for them, which leave it neither maximised nor
@@ -123,8 +123,8 @@ check_fixed() {
   echo "$manager ($(wmctrl -m | sed -n 's/^Name: //p')):"
 
   # Centred in the screen's work area (without the manager's panels): the
-  # client area, the whole frame, or the frame's corner where a centred
-  # client area's would be (i3 centres by the client's size).
+  # client area, the whole frame, or, for a manager that centres by the
+  # client's size, the frame's corner where a centred client area's would be.
   read -r area_x area_y area_w area_h < <(xprop -root _NET_WORKAREA 2>/dev/null |
     awk -F' = ' 'NF == 2 { gsub(/,/, ""); split($2, a, " "); print a[1], a[2], a[3], a[4] }')
   [ -n "${area_h:-}" ] || { area_x=0 area_y=0 area_w=1024 area_h=768; }
@@ -137,7 +137,8 @@ check_fixed() {
   frame_dy=$(off $((2 * (y - top - area_y) + client_height + top + bottom - area_h)))
   corner_dx=$(off $((2 * (x - left - area_x) + client_width - area_w)))
   corner_dy=$(off $((2 * (y - top - area_y) + client_height - area_h)))
-  ((client_dx <= 2 && client_dy <= 2)) || ((frame_dx <= 2 && frame_dy <= 2)) || ((corner_dx <= 2 && corner_dy <= 2)) ||
+  centred_corner() { has_quirk centres-client && ((corner_dx <= 2 && corner_dy <= 2)); }
+  ((client_dx <= 2 && client_dy <= 2)) || ((frame_dx <= 2 && frame_dy <= 2)) || centred_corner ||
     fail "not centred: client area at $x,$y, frame extents $left $right $top $bottom, work area $area_x,$area_y ${area_w}x$area_h"
   echo "  opens at $x,$y, centred in the work area $area_x,$area_y ${area_w}x$area_h"
 
@@ -146,8 +147,7 @@ check_fixed() {
     for action in RESIZE MAXIMIZE_HORZ MAXIMIZE_VERT; do
       ! grep -q "_NET_WM_ACTION_$action" <<<"$actions" || fail "the manager offers $action: $actions"
     done
-    # openbox offers minimising whatever a window's hints say.
-    if [ "$manager" != openbox ] && grep -q _NET_WM_ACTION_MINIMIZE <<<"$actions"; then
+    if ! has_quirk offers-minimise && grep -q _NET_WM_ACTION_MINIMIZE <<<"$actions"; then
       fail "the manager offers MINIMIZE: $actions"
     fi
     echo "  offers: $(grep -o '_NET_WM_ACTION_[A-Z_]*' <<<"$actions" | sed 's/_NET_WM_ACTION_//' | tr '\n' ' ')"
@@ -156,25 +156,17 @@ check_fixed() {
   wide=$((client_width + 200)) tall=$((client_height + 178))
   expect_kept "xdotool windowsize $wide $tall" xdotool windowsize "$window" "$wide" "$tall"
   expect_kept "wmctrl -e to $wide x $tall" wmctrl -i -r "$window" -e "0,-1,-1,$wide,$tall"
-  # awesome 4.3 takes a client's requests to be maximised and drops every
-  # request to stop being so (awful.ewmh.merge_maximization applies only
-  # those that set it): there the state stays until the user's own key
-  # takes it back, the size and the frame being kept all the while.
-  [ "$manager" = awesome ] && unfixed=FULLSCREEN
+  # A manager that keeps a maximised state until the user's own key takes
+  # it back (managers.txt) keeps it meanwhile.
+  kept_until=
+  has_quirk keeps-maximised && kept_until=$quirk_value unfixed=FULLSCREEN
   expect_kept "a maximise request" wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz
   expect_kept "a full-screen request" wmctrl -i -r "$window" -b add,fullscreen
   # The manager's own keys for the same, where it has them by default.
-  case "$manager" in
-  icewm) keys=(alt+F11) ;;
-  metacity) keys=(alt+F10) ;;
-  i3) keys=(alt+f) ;;
-  awesome) keys=(super+f super+m) ;;
-  *) keys=() ;;
-  esac
   xprop -id "$window" -spy _NET_WM_STATE >"$work/states" 2>&1 &
   started $!
-  for key in "${keys[@]}"; do
-    [ "$manager $key" = "awesome super+m" ] && unfixed='MAXIMIZED|FULLSCREEN'
+  for key in "${manager_keys[@]}"; do
+    [ "$key" = "$kept_until" ] && unfixed='MAXIMIZED|FULLSCREEN'
     xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
     seen=$(wc -l <"$work/states")
     expect_kept "$manager's key $key" xdotool key --clearmodifiers "$key"
