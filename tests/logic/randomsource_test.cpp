@@ -172,9 +172,9 @@ TEST_P(ReseedClock, EverySeedIsNew)
         source.Reseed();
         EXPECT_TRUE(seeds.insert(source.LastSeed()).second)
             << "reseed " << i << " took seed " << source.LastSeed() << " again";
-        std::vector<int> drawn;
-        for (int k = 0; k < 6; ++k)
-            drawn.push_back(source.Draw(49));
+        std::vector<int> drawn(6);
+        for (int& draw : drawn)
+            draw = source.Draw(49);
         EXPECT_TRUE(draws.insert(drawn).second) << "reseed " << i << " replayed a fill";
     }
 }
