@@ -1,6 +1,7 @@
 #include <cstdlib>
 
 #include "accessible/accessible.h"
+#include "platform/screenreaders.h"
 #include "platform/startup.h"
 #include "ui/form1.h"
 #include "ui/language.h"
@@ -15,6 +16,7 @@ int main(int argc, char* argv[])
     int status = EXIT_FAILURE;
     {
         TForm1 Form1;
+        ForwardNews(Form1);
         if (Form1.Created())
             status = start.Run(Form1);
     }

@@ -9,6 +9,8 @@ set(VARNIKEL_HARDENING_DEFINITIONS)
 set(VARNIKEL_HARDENING_LINK_OPTIONS)
 
 # Every test program runs under Wine, each in a fresh prefix on an X server
-# of its own; Qt's offscreen platform there reads its faces from a folder.
+# of its own; Qt's offscreen platform there reads its faces from a folder,
+# and draws text with FreeType, not as Windows does, which the windows
+# platform alone shows (VARNIKEL_TEXT_PLATFORM).
 set(VARNIKEL_TEST_RUNNER ${PROJECT_SOURCE_DIR}/tests/windows/wine-run)
-set(VARNIKEL_SYSTEM_TEST_ENVIRONMENT "QT_QPA_FONTDIR=C:\\windows\\Fonts")
+set(VARNIKEL_SYSTEM_TEST_ENVIRONMENT "QT_QPA_FONTDIR=C:\\windows\\Fonts" "VARNIKEL_TEXT_PLATFORM=windows")

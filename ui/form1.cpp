@@ -171,6 +171,7 @@ void TForm1::CreateControls()
 
     FNews = new TNews(this);
     FNews->setObjectName(QStringLiteral("News"));
+    connect(FNews, &TNews::Told, this, &TForm1::NewsTold);
 }
 
 bool TForm1::PictureIntact(const QByteArray& data, const TPictureCheck& check)

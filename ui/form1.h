@@ -55,6 +55,10 @@ public slots:
     // Tells of a fill once the die has landed.
     void RxDice1Change(int value);
 
+signals:
+    // What a click or a fill did, as screen readers were just told it.
+    void NewsTold(const QString& news);
+
 private:
     // Confirms that both pictures are the ones the program was built with,
     // shows them, and says on standard error, one line each, which are not.

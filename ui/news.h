@@ -16,9 +16,12 @@ public:
 
     [[nodiscard]] const QString& Latest() const { return FLatest; }
     // Makes `news` the latest and, while a screen reader listens, announces
-    // it as a notification that appears, and on Windows as the window's
-    // notification event too.
+    // it as a notification that appears; then says it in Told, for what a
+    // system's screen readers need told besides.
     void Tell(const QString& news);
+
+signals:
+    void Told(const QString& news);
 
 private:
     QString FLatest;

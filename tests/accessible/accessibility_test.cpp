@@ -12,6 +12,7 @@
 #include <qpa/qplatformintegration.h>
 
 #include "accessible/accessible.h"
+#include "platform/screenreaders.h"
 #include "support/numberbuttons.h"
 #include "support/scriptedsource.h"
 #include "support/sheetmodel.h"
@@ -49,14 +50,6 @@ std::vector<std::pair<QObject*, QAccessible::Event>> Others;
 std::vector<std::pair<QObject*, QAccessible::Event>> InOrder;
 // Every text value reported as changed, as (object, value).
 std::vector<std::pair<QObject*, QString>> Values;
-
-// Windows' bridge speaks a notification neither named nor shown; news there
-// is also a text value of the window's, which it raises as one.
-#ifdef Q_OS_WIN
-constexpr bool NewsIsWindowValue = true;
-#else
-constexpr bool NewsIsWindowValue = false;
-#endif
 
 void Record(QAccessibleEvent* event)
 {
@@ -141,6 +134,7 @@ void TestAccessibility::initTestCase()
 void TestAccessibility::init()
 {
     FForm = std::make_unique<TForm1>(std::make_unique<TScriptedSource>(RunsPerGrid(), std::make_shared<TSourceLog>()));
+    ForwardNews(*FForm); // as the program does; on Windows the news is also the window's value
     FForm->show();
     QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
     Recorded.clear();

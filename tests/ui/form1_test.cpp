@@ -285,12 +285,12 @@ void TestForm1::captionNumber()
 // share of the width.
 void TestForm1::captionsFitTheirButtons()
 {
-#ifdef Q_OS_WIN
-    // There Qt's offscreen platform draws text with FreeType, not as
-    // Windows does; windows_captions_fit runs this on Windows' own platform.
-    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
-        QSKIP("text is drawn as Windows draws it on the windows platform only");
-#endif
+    // Where a system draws text its own way on its own platform alone (on
+    // Windows Qt's offscreen platform draws with FreeType), the build names
+    // that platform, and this runs there (windows_captions_fit).
+    const QString textPlatform = qEnvironmentVariable("VARNIKEL_TEXT_PLATFORM");
+    if (!textPlatform.isEmpty() && QGuiApplication::platformName() != textPlatform)
+        QSKIP("text is drawn as the system draws it on its own platform only");
     TPanel blankPanel;
     blankPanel.setPalette(FForm->palette());
     blankPanel.resize(30, 30);
