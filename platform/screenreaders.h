@@ -17,9 +17,8 @@ extern const bool NewsIsWindowValue;
 
 // Passes every news `window` tells (its NewsTold signal) on to
 // TellScreenReaders for as long as the window lives.
-template <typename TWindow>
-void ForwardNews(TWindow& window)
+template <typename TWindow> void ForwardNews(TWindow& window)
 {
-    QObject::connect(&window, &TWindow::NewsTold, &window,
-                     [&window](const QString& news) { TellScreenReaders(window, news); });
+    QObject::connect(
+        &window, &TWindow::NewsTold, &window, [&window](const QString& news) { TellScreenReaders(window, news); });
 }
