@@ -1,6 +1,6 @@
 """What a screen reader reads of the running program, through AT-SPI.
 
-    atspi_check.py <language> <xshot> <translations folder> <scratch folder> <limit in seconds>
+    atspi_check.py <language> <xshot> <texts program> <scratch folder> <limit in seconds>
                    <program> <check box program> [VAR=value...]
 
 Finds the program on the accessibility bus, checks the role, name and
@@ -15,7 +15,8 @@ events, the grids' names and captions, the die's name, the red caption on
 a screenshot, and the notifications that tell what was done. Finds what
 lies at a point as Orca's mouse review does, and checks that no text
 holds punctuation a screen reader reads out. The texts expected are the
-language's .ts file's (English: the sources' own), the window's shape is
+language's .ts file's as the texts program (tstexts) reads them (English:
+the sources' own), the window's shape is
 what xshot's layout says. It starts the programs itself, once its own
 event listeners are registered, so that their bridges know of it from the
 start; they end when it does.
@@ -29,7 +30,7 @@ import sys
 import time
 import types
 import warnings
-import xml.etree.ElementTree as ElementTree
+import json
 
 import gi
 
@@ -40,7 +41,7 @@ from gi.repository import Atspi, GLib  # noqa: E402
 # the call that replaces it.
 warnings.filterwarnings("ignore", message="Atspi.Action.get_action_name is deprecated")
 
-LANG, XSHOT, TRANSLATIONS, WORK, LIMIT = sys.argv[1:5] + [float(sys.argv[5])]
+LANG, XSHOT, TEXTS_PROGRAM, WORK, LIMIT = sys.argv[1:5] + [float(sys.argv[5])]
 PROGRAM, CHECK_BOX_PROGRAM = sys.argv[6:8]
 SETTINGS = dict(setting.split("=", 1) for setting in sys.argv[8:])
 
@@ -52,25 +53,22 @@ GRIDS, NUMBERS, PICKS = SHAPE["grids"], SHAPE["numbers"], SHAPE["picks"]
 
 
 def translations(language):
-    """The .ts file's texts by (context, source); none for the sources' own language."""
-    if language == "en":
-        return {}
-    texts = {}
-    for context in ElementTree.parse(f"{TRANSLATIONS}/varnikel_{language}.ts").getroot().iter("context"):
-        for message in context.iter("message"):
-            translation = message.find("translation")
-            forms = [form.text or "" for form in translation.iter("numerusform")]
-            # Counts here are never 1: the last form serves, in languages with one form or more.
-            texts[(context.findtext("name"), message.findtext("source"))] = forms[-1] if forms else translation.text
-    return texts
+    """The .ts file's finished texts by (context, source), and those it holds unfinished."""
+    read = json.loads(subprocess.run([TEXTS_PROGRAM, language], capture_output=True, text=True, check=True).stdout)
+    return {(context, source): text for context, source, text in read["texts"]}, {tuple(u) for u in read["unfinished"]}
 
 
-TRANSLATED = translations(LANG)
+TRANSLATED, UNFINISHED = translations(LANG)
 
 
 def text(context, source, *args, n=None):
     """The program's text as Qt's tr() and arg() make it."""
-    result = TRANSLATED.get((context, source), source)
+    result = source
+    if LANG != "en":
+        if (context, source) not in TRANSLATED:
+            held = "holds unfinished" if (context, source) in UNFINISHED else "lacks"
+            sys.exit(f'FAIL (atspi {LANG}): varnikel_{LANG}.ts {held} the text "{source}" of {context}')
+        result = TRANSLATED[(context, source)]
     if n is not None:
         result = result.replace("%n", str(n))
     for i, arg in enumerate(args, start=1):

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QXmlStreamReader>
@@ -33,9 +34,15 @@ public:
                 context = xml.readElementText();
             else if (xml.name() == QLatin1String("source"))
                 source = xml.readElementText();
-            else if (xml.name() == QLatin1String("translation")
-                && !xml.attributes().hasAttribute(QLatin1String("type")))
-                FTexts.insert({context, source}, ReadTranslation(xml));
+            else if (xml.name() == QLatin1String("translation")) {
+                // Unfinished texts are left out of the program, vanished
+                // and obsolete ones are no longer its own.
+                const auto type = xml.attributes().value(QLatin1String("type"));
+                if (type.isEmpty())
+                    FTexts.insert({context, source}, ReadTranslation(xml));
+                else if (type == QLatin1String("unfinished"))
+                    FUnfinished.insert({context, source});
+            }
         }
         if (xml.hasError())
             qFatal("%s: %s", qPrintable(file.fileName()), qPrintable(xml.errorString()));
@@ -44,16 +51,34 @@ public:
     [[nodiscard]] const QString& Language() const { return FLanguage; }
 
     // The text of `source` in `context` (the class whose tr() makes it),
-    // with %n made `n` as tr() makes it; the source itself in English or
-    // where the file has no translation, which the translation test forbids.
+    // with %n made `n` as tr() makes it; the source itself in English. A
+    // text the file lacks or holds unfinished ends the test, naming it.
     [[nodiscard]] QString Text(const char* context, const char* source, int n = -1) const
     {
-        QString text
-            = FTexts.value({QString::fromLatin1(context), QString::fromUtf8(source)}, QString::fromUtf8(source));
+        const std::pair key{QString::fromLatin1(context), QString::fromUtf8(source)};
+        QString text = key.second;
+        if (FLanguage != QLatin1String("en")) {
+            const auto found = FTexts.constFind(key);
+            if (found == FTexts.cend())
+                qFatal("%s", qPrintable(Missing(key)));
+            text = *found;
+        }
         if (n >= 0)
             text.replace(QLatin1String("%n"), QString::number(n));
         return text;
     }
+
+    // Why the file gives no text for `key` (context, source), in words.
+    [[nodiscard]] QString Missing(const std::pair<QString, QString>& key) const
+    {
+        return QStringLiteral("varnikel_%1.ts %2 the text \"%3\" of %4")
+            .arg(FLanguage, FUnfinished.contains(key) ? QStringLiteral("holds unfinished") : QStringLiteral("lacks"),
+                key.second, key.first);
+    }
+
+    // Every finished translation, by (context, source), and the texts held unfinished.
+    [[nodiscard]] const QHash<std::pair<QString, QString>, QString>& Translations() const { return FTexts; }
+    [[nodiscard]] const QSet<std::pair<QString, QString>>& Unfinished() const { return FUnfinished; }
 
     // Every text the file holds, in the sources' words and translated.
     [[nodiscard]] QStringList AllTexts() const
@@ -87,4 +112,5 @@ private:
 
     QString FLanguage;
     QHash<std::pair<QString, QString>, QString> FTexts;
+    QSet<std::pair<QString, QString>> FUnfinished;
 };
