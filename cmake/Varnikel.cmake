@@ -97,7 +97,8 @@ list(TRANSFORM VARNIKEL_TRANSLATIONS
 foreach(ts IN LISTS VARNIKEL_TS_FILES)
   if(NOT EXISTS ${ts})
     message(FATAL_ERROR "${ts} is missing for a language in VARNIKEL_LANGUAGES; make it with "
-      "'lupdate -locations none ui accessible -ts ${ts}' and translate it (DEVELOPERS.md, Texts and languages)")
+      "'/usr/lib/qt6/bin/lupdate -locations none -target-language <lang> -I . ui accessible -ts ${ts}' "
+      "in the source folder and translate it (DEVELOPERS.md, Texts and languages)")
   endif()
 endforeach()
 
