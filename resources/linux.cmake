@@ -12,7 +12,14 @@ qt_add_resources(varnikel_resources builtin_faces PREFIX /faces BASE /usr/share/
 
 # What a desktop needs to offer the program: its entry, icon and metainfo.
 set(app_id org.example.Varnikel)
-install(FILES desktop/${app_id}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The entry is written as it is installed, naming the program by its full
+# path there (desktop/install-entry.cmake).
+install(CODE "
+  set(VARNIKEL_ENTRY_TEMPLATE \"${CMAKE_CURRENT_SOURCE_DIR}/desktop/${app_id}.desktop.in\")
+  set(VARNIKEL_ENTRY_STAGE \"${CMAKE_CURRENT_BINARY_DIR}/installed-entry\")
+  set(VARNIKEL_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
+  set(VARNIKEL_APPLICATIONS_DIR \"${CMAKE_INSTALL_DATADIR}/applications\")")
+install(SCRIPT ${CMAKE_CURRENT_SOURCE_DIR}/desktop/install-entry.cmake)
 install(FILES desktop/${app_id}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size IN LISTS VARNIKEL_LINUX_ICON_SIZES)
   install(FILES icons/varnikel-${size}.png

@@ -19,7 +19,7 @@ desktop=$prefix/share/applications/$id.desktop
 metainfo=$prefix/share/metainfo/$id.metainfo.xml
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the entry"
 appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects the metainfo"
-grep -qx 'Exec=varnikel' "$desktop" || fail "the Exec line is not the bare program"
+grep -qxF "Exec=$prefix/bin/varnikel" "$desktop" || fail "the Exec line does not name the installed program: $(grep '^Exec=' "$desktop")"
 grep -qx "Icon=$id" "$desktop" || fail "the entry does not name the icon"
 grep -E '^Categories=.*Game;' "$desktop" | grep -q 'Amusement;' || fail "the categories are not Game and Amusement"
 for lang in "${languages[@]}"; do

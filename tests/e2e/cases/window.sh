@@ -125,7 +125,52 @@ check_packaged() {
     usr/share/icons/hicolor/scalable/apps/$id.svg; do
     [ -f "$work/root/$file" ] || fail "the package lacks $file"
   done
+  # A menu starts the program by the entry's Exec, which names it where
+  # the package puts it.
+  file=$(sed -n 's/^Exec=//p' "$work/root/usr/share/applications/$id.desktop")
+  [ "$file" = /usr/bin/varnikel ] || fail "the entry's Exec is '$file', not the packaged /usr/bin/varnikel"
   program=$work/root/usr/bin/varnikel
   start_desktop
   start_program
+}
+
+# menu-entry <build folder> <gtk-launch|dex> <plain|spaced|quoted>:
+# installed into a prefix of that kind of name whose bin/ is not on PATH
+# (as ~/.local/bin is not right after an install there), the desktop entry
+# starts the installed program through the launcher as a menu does, and it
+# plays. "quoted" holds characters the entry must quote and escape; dex
+# does not undo the entry's escapes, so it is tried with the others only.
+check_menu_entry() {
+  local launcher=${extra[0]} prefix id=org.example.Varnikel entry exe
+  case "${extra[1]}" in
+  plain) prefix=$work/prefix ;;
+  spaced) prefix="$work/my games" ;;
+  quoted) prefix="$work/it's \$HOME \"too\"" ;;
+  *) fail "unknown kind of prefix ${extra[1]}" ;;
+  esac
+  cmake --install "$program" --prefix "$prefix" >"$work/install.log" 2>&1 ||
+    fail "cmake --install failed: $(tail -n 5 "$work/install.log")"
+  entry=$prefix/share/applications/$id.desktop
+  desktop-file-validate "$entry" >"$work/validate.log" 2>&1 || fail "desktop-file-validate: $(cat "$work/validate.log")"
+  start_desktop
+  # GIO would otherwise start a session bus of its own, which outlives the check.
+  start_session_bus
+  # The entry is found where the user's own are (XDG_DATA_HOME), the
+  # program not on PATH.
+  case "$launcher" in
+  gtk-launch) XDG_DATA_HOME=$prefix/share PATH=/usr/bin:/bin gtk-launch "$id" ;;
+  dex) PATH=/usr/bin:/bin dex "$entry" ;;
+  *) fail "unknown launcher $launcher" ;;
+  esac >"$work/launcher.log" 2>&1 || fail "$launcher failed with status $?: $(cat "$work/launcher.log")"
+  eventually find_window || fail "no window after $launcher said: $(cat "$work/launcher.log")"
+  program_pid=$(xdotool getwindowpid "$window")
+  started "$program_pid"
+  exe=$(readlink "/proc/$program_pid/exe")
+  [ "$exe" = "$prefix/bin/varnikel" ] || fail "the entry started $exe, not the installed $prefix/bin/varnikel"
+  wait_for "the window's first frame" painted
+  click_number 1 5
+  eventually marked_are "1 5" || fail "expected only number 5 of grid 1 red, got: ${marked:-nothing}"
+  # Not our child: closed, it is waited for as gone.
+  wmctrl -i -c "$window"
+  wait_for "the program to end after its window was closed" gone "$program_pid"
 }
