@@ -6,8 +6,11 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStyleFactory>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "platform/desktopsystem.h"
 
@@ -65,14 +68,23 @@ TPlatformWatch::~TPlatformWatch()
     DesktopSystem::ReleaseStandardError();
 }
 
-QString TPlatformWatch::NoDesktopMessage(const QList<QString>& qtMessages, const QByteArray& platform,
-    const QByteArray& display, const QByteArray& waylandDisplay)
+QString TPlatformWatch::NoDesktopMessage(const QList<QString>& qtMessages, const QByteArray& belowQt,
+    const QByteArray& platform, const QByteArray& display, const QByteArray& waylandDisplay)
 {
     // Qt names each platform plugin it tried, and whether it was there.
     const QRegularExpression tried(QStringLiteral("(find|load) the Qt platform plugin \"([^\"]+)\""));
     QStringList platforms;
+    // What refused it, as the server, the socket or Qt itself said it, in
+    // the order said: Qt's plugin loader tells only that a plugin failed.
+    QStringList causes;
+    for (const QString& line : QString::fromLocal8Bit(belowQt).split(u'\n')) {
+        if (!line.trimmed().isEmpty())
+            causes.append(line.trimmed());
+    }
     for (const QString& message : qtMessages) {
+        bool named = false;
         for (auto match = tried.globalMatch(message); match.hasNext();) {
+            named = true;
             const auto found = match.next();
             // Qt says it could not find a plugin when it cannot read the
             // plugin folder too (file descriptors run out, say): it is
@@ -83,12 +95,17 @@ QString TPlatformWatch::NoDesktopMessage(const QList<QString>& qtMessages, const
             if (!platforms.contains(name))
                 platforms.append(name);
         }
+        if (!named && !message.startsWith(QLatin1String("qt.qpa.plugin:")))
+            causes.append(message.simplified());
     }
     if (platforms.isEmpty())
         platforms.append(platform.isEmpty() ? QStringLiteral("Qt's default") : QString::fromLocal8Bit(platform));
-    return QStringLiteral("varnikel: no desktop could be reached: tried platform %1 with DISPLAY %2 and "
-                          "WAYLAND_DISPLAY %3")
-        .arg(platforms.join(QStringLiteral(", ")), Shown(display), Shown(waylandDisplay));
+    QString line = QStringLiteral("varnikel: no desktop could be reached: tried platform %1 with DISPLAY %2 and "
+                                  "WAYLAND_DISPLAY %3")
+                       .arg(platforms.join(QStringLiteral(", ")), Shown(display), Shown(waylandDisplay));
+    if (!causes.isEmpty())
+        line += QStringLiteral(": ") + causes.join(QStringLiteral("; "));
+    return line;
 }
 
 void TPlatformWatch::Handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
@@ -96,22 +113,66 @@ void TPlatformWatch::Handle(QtMsgType type, const QMessageLogContext& context, c
     TPlatformWatch* watch = ActiveWatch;
     if (!watch)
         return;
-    watch->FMessages.append(message);
+    const QString formatted = qFormatLogMessage(type, context, message);
     if (type != QtFatalMsg) {
+        watch->FQtLines.append(formatted.split(u'\n'));
+        if (type != QtDebugMsg)
+            watch->FMessages.append(formatted);
         if (watch->FPrevious)
             watch->FPrevious(type, context, message);
         else
-            std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+            std::fprintf(stderr, "%s\n", qPrintable(formatted));
         return;
     }
-    const QByteArray line
-        = NoDesktopMessage(watch->FMessages, qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY"))
-              .toLocal8Bit()
+    // Of what was held back, what Qt said is in FMessages already; the
+    // rest came from below it.
+    QByteArray belowQt;
+    for (const QByteArray& held : DesktopSystem::HeldBackSoFar().split('\n')) {
+        if (!watch->FQtLines.contains(QString::fromLocal8Bit(held)))
+            belowQt += held + '\n';
+    }
+    const QByteArray line = NoDesktopMessage(watch->FMessages, belowQt, qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"),
+                                qgetenv("WAYLAND_DISPLAY"))
+                                .toLocal8Bit()
         + '\n';
     // Nothing is half-done that an exit would have to finish, and Qt's
     // own exit handlers would meet a half-made application object.
     DesktopSystem::Say(line.constData(), std::size_t(line.size()));
     std::_Exit(EXIT_FAILURE);
+}
+
+namespace {
+
+QtMessageHandler BeforeLostConnection = nullptr;
+std::atomic_flag LostConnectionSaid = ATOMIC_FLAG_INIT;
+
+bool SaysLostConnection(const QString& message)
+{
+    return message.startsWith(QLatin1String("The Wayland connection broke"))
+        || message.startsWith(QLatin1String("The Wayland connection experienced a fatal error"))
+        || message.startsWith(QLatin1String("The X11 connection broke"));
+}
+
+void SayingLostConnectionOnce(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (SaysLostConnection(message) && LostConnectionSaid.test_and_set()) {
+        // Another thread has said it and ends the process right after; this
+        // one waits for that, rather than say it again or end the process
+        // before the line is out.
+        for (;;)
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+    if (BeforeLostConnection)
+        BeforeLostConnection(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+} // namespace
+
+void SayLostConnectionOnce()
+{
+    BeforeLostConnection = qInstallMessageHandler(&SayingLostConnectionOnce);
 }
 
 int EndApplication(int status)

@@ -40,9 +40,10 @@ void PrepareProcess();
 
 // Watches the making of the application object. Where Qt reaches no
 // desktop it would abort with a core; instead one line names what was
-// tried and the process ends with status 1. Meanwhile what Qt and the
-// libraries under it write to standard error is held back, and passed on
-// once the object is made, or first should the process die. One at a time.
+// tried and what refused it, and the process ends with status 1.
+// Meanwhile what Qt and the libraries under it write to standard error is
+// held back, and passed on once the object is made, or first should the
+// process die. One at a time.
 class TPlatformWatch {
 public:
     TPlatformWatch();
@@ -50,17 +51,27 @@ public:
     TPlatformWatch(const TPlatformWatch&) = delete;
     TPlatformWatch& operator=(const TPlatformWatch&) = delete;
 
-    // The line printed when no desktop can be reached, given the messages
-    // Qt gave on the way and the environment's platform and displays.
-    [[nodiscard]] static QString NoDesktopMessage(const QList<QString>& qtMessages, const QByteArray& platform,
-        const QByteArray& display, const QByteArray& waylandDisplay);
+    // The line printed when no desktop can be reached, given Qt's messages
+    // on the way as Qt shows them ("category: text"), what the libraries
+    // under Qt wrote meanwhile (an X server's refusal, say), and the
+    // environment's platform and displays.
+    [[nodiscard]] static QString NoDesktopMessage(const QList<QString>& qtMessages, const QByteArray& belowQt,
+        const QByteArray& platform, const QByteArray& display, const QByteArray& waylandDisplay);
 
 private:
     static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& message);
 
     QtMessageHandler FPrevious = nullptr;
-    QList<QString> FMessages; // Qt's, while the watch lasts
+    QList<QString> FMessages; // Qt's, but for debugging, while the watch lasts
+    QList<QString> FQtLines;  // every line Qt said meanwhile, to tell them from the rest
 };
+
+// For the process's whole life: of Qt's lines that say the connection to
+// the display server is lost, which then ends the process, only the first
+// is said. Two of Qt's threads can find the connection broken at once, and
+// each says so before it ends the process. Call before the application
+// object is made.
+void SayLostConnectionOnce();
 
 // The status the program ends with, once its window and everything of its
 // own are gone and only the application object is left. On Wayland the

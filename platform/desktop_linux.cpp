@@ -247,6 +247,18 @@ void ReleaseStandardError()
     close(held);
 }
 
+QByteArray HeldBackSoFar()
+{
+    QByteArray held;
+    const int fd = HeldBack;
+    if (fd < 0)
+        return held;
+    char buffer[4096];
+    for (ssize_t got = 0; (got = pread(fd, buffer, sizeof buffer, off_t(held.size()))) > 0;)
+        held.append(buffer, got);
+    return held;
+}
+
 void Say(const char* line, std::size_t length) noexcept
 {
     const int out = StandardError >= 0 ? int(StandardError) : STDERR_FILENO;

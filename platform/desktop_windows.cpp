@@ -2,6 +2,7 @@
 // whoever starts it gives it one, nothing below Qt writes to it on the way,
 // and no signal or resource limit stands between it and its window.
 
+#include <QByteArray>
 #include <QString>
 #include <cstdlib>
 #include <io.h>
@@ -29,6 +30,11 @@ void HoldStandardError()
 
 void ReleaseStandardError()
 {
+}
+
+QByteArray HeldBackSoFar()
+{
+    return {};
 }
 
 void Say(const char* line, std::size_t length) noexcept

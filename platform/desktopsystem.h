@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <cstddef>
 
 // What the start-up code asks of the operating system it runs on, one
@@ -14,6 +15,9 @@ namespace DesktopSystem {
 // below Qt writes there on the way.
 void HoldStandardError();
 void ReleaseStandardError();
+
+// What has been held back so far; empty where nothing is.
+[[nodiscard]] QByteArray HeldBackSoFar();
 
 // Writes `line` to the real standard error, held back or not. Safe where
 // little else is.

@@ -17,6 +17,7 @@ TStartUp::TStartUp(int argc, char* argv[])
     FProblem = StartProblem();
     if (!FProblem.isEmpty())
         return;
+    SayLostConnectionOnce();
     {
         const TPlatformWatch watch;
         FApplication.emplace(FArgc, FArgv);

@@ -9,6 +9,9 @@
 #                                  picks Wayland by itself, and a click on
 #                                  the close box of its title bar ends it
 #                                  with status 0
+#   wayland.sh compositor-dies <program>
+#                                  weston killed under the program: it ends
+#                                  with status 1 and Qt's one line saying so
 #   wayland.sh runtime-open <program>
 #   wayland.sh runtime-not-ours <program>
 #                                  the session's runtime folder, where the
@@ -133,6 +136,65 @@ check_nested() {
   status=$?
   [ "$status" = 0 ] || fail "exit status $status after closing"
   echo "closed by click $clicks"
+}
+# The compositor dies under the program: it ends with Qt's one line. Two
+# of Qt's threads (the main one and the one taking frame events) see the
+# connection break at once, and each would say so before ending the
+# process; what decides whether the second is heard is which gets there
+# first. Standard error is a full pipe here, so that the first to say it
+# is held in its write, and both would be heard every time.
+check_compositor_dies() {
+  mkfifo "$work/errpipe"
+  local hold weston status said
+  # Read and write: opening it waits for no other end.
+  exec {hold}<>"$work/errpipe"
+  /usr/bin/python3 - "$hold" <<'PY' || fail "could not fill the pipe"
+import os, sys
+fd = int(sys.argv[1])
+os.set_blocking(fd, False)
+try:
+    while True:
+        os.write(fd, b"=" * 4095 + b"\n")
+except BlockingIOError:
+    pass
+PY
+  start_weston "$socket" --backend=headless-backend.so --width=1024 --height=768
+  weston=${pids[-1]}
+  start_program env QT_QPA_PLATFORM=wayland sh -c 'exec "$1" 2>"$0"' "$work/errpipe"
+  kill -KILL "$weston"
+  writing() { grep -q '^1 0x2 ' /proc/"$program_pid"/task/*/syscall 2>/dev/null; }
+  wait_for "the program to say that its compositor died" writing
+  /usr/bin/python3 - "$hold" "$program_pid" "$limit" >"$work/said" <<'PY' || fail "could not read what the program said"
+import os, select, sys, time
+fd, pid, limit = int(sys.argv[1]), sys.argv[2], float(sys.argv[3])
+os.set_blocking(fd, False)
+def running():
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            return stat.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except FileNotFoundError:
+        return False
+said, deadline = b"", time.monotonic() + limit
+while time.monotonic() < deadline:
+    ended = not running()
+    select.select([fd], [], [], 0.05)
+    try:
+        said += os.read(fd, 1 << 16)
+    except BlockingIOError:
+        if ended:
+            break
+lines = [line for line in said.decode(errors="replace").splitlines() if line.strip("=")]
+print("\n".join(lines))
+PY
+  exec {hold}>&-
+  ended() { ! running; }
+  wait_for "the program to end once its compositor died" ended
+  wait "$program_pid"
+  status=$?
+  said=$(cat "$work/said")
+  [ "$status" = 1 ] || fail "exit status $status, not 1, once its compositor died; it said: $said"
+  [ "$said" = "The Wayland connection broke. Did the Wayland compositor die?" ] ||
+    fail "expected Qt's one line on its compositor's death, got $(grep -c '' <<<"$said") lines: $said"
 }
 check_runtime_open() { check_runtime; }
 check_runtime_not_ours() { check_runtime; }

@@ -82,44 +82,70 @@ private slots:
 void TestDesktop::noDesktopMessage_data()
 {
     QTest::addColumn<QStringList>("qtMessages");
+    QTest::addColumn<QByteArray>("belowQt");
     QTest::addColumn<QByteArray>("platform");
     QTest::addColumn<QByteArray>("display");
     QTest::addColumn<QByteArray>("waylandDisplay");
     QTest::addColumn<QString>("expected");
 
     const QString prefix = QStringLiteral("varnikel: no desktop could be reached: tried platform ");
+    const QString xcbNotLoaded = QStringLiteral(
+        "qt.qpa.plugin: Could not load the Qt platform plugin \"xcb\" in \"\" even though it was found.");
     QTest::newRow("xcb could not connect")
-        << QStringList{QStringLiteral("qt.qpa.xcb: could not connect to display :4711"),
-               QStringLiteral("qt.qpa.plugin: Could not load the Qt platform plugin \"xcb\" in \"\" even though it "
-                              "was found.")}
+        << QStringList{QStringLiteral("qt.qpa.xcb: could not connect to display :4711"), xcbNotLoaded} << QByteArray()
         << QByteArray() << QByteArray(":4711") << QByteArray()
-        << prefix + "xcb with DISPLAY \":4711\" and WAYLAND_DISPLAY not set";
+        << prefix
+            + "xcb with DISPLAY \":4711\" and WAYLAND_DISPLAY not set: qt.qpa.xcb: could not connect to display :4711";
+    // Xlib writes the server's refusal itself, with an empty line after it.
+    QTest::newRow("X server refused: no cookie")
+        << QStringList{QStringLiteral("qt.qpa.xcb: could not connect to display :308"), xcbNotLoaded}
+        << QByteArray("Authorization required, but no authorization protocol specified\n\n") << QByteArray()
+        << QByteArray(":308") << QByteArray()
+        << prefix
+            + "xcb with DISPLAY \":308\" and WAYLAND_DISPLAY not set: Authorization required, but no authorization "
+              "protocol specified; qt.qpa.xcb: could not connect to display :308";
+    QTest::newRow("X server refused: wrong cookie")
+        << QStringList{QStringLiteral("qt.qpa.xcb: could not connect to display :308"), xcbNotLoaded}
+        << QByteArray("Invalid MIT-MAGIC-COOKIE-1 key") << QByteArray() << QByteArray(":308") << QByteArray()
+        << prefix
+            + "xcb with DISPLAY \":308\" and WAYLAND_DISPLAY not set: Invalid MIT-MAGIC-COOKIE-1 key; "
+              "qt.qpa.xcb: could not connect to display :308";
+    QTest::newRow("Wayland socket denied")
+        << QStringList{QStringLiteral("Failed to create wl_display (Permission denied)"),
+               QStringLiteral("qt.qpa.plugin: Could not load the Qt platform plugin \"wayland\" in \"\" even though it "
+                              "was found.")}
+        << QByteArray() << QByteArray("wayland") << QByteArray() << QByteArray("wayland-0")
+        << prefix
+            + "wayland with DISPLAY not set and WAYLAND_DISPLAY \"wayland-0\": Failed to create wl_display "
+              "(Permission denied)";
     QTest::newRow("plugin not installed")
         << QStringList{QStringLiteral("qt.qpa.plugin: Could not find the Qt platform plugin \"directfb\" in \"\"")}
-        << QByteArray("directfb") << QByteArray(":0") << QByteArray()
+        << QByteArray() << QByteArray("directfb") << QByteArray(":0") << QByteArray()
         << prefix + "directfb (Qt found no plugin for it) with DISPLAY \":0\" and WAYLAND_DISPLAY not set";
     QTest::newRow("each platform tried once, in order")
         << QStringList{QStringLiteral("Could not load the Qt platform plugin \"wayland\" in \"\""),
                QStringLiteral("Could not load the Qt platform plugin \"xcb\" in \"\""),
                QStringLiteral("Could not load the Qt platform plugin \"wayland\" in \"\"")}
-        << QByteArray("wayland;xcb") << QByteArray() << QByteArray("wayland-9")
+        << QByteArray() << QByteArray("wayland;xcb") << QByteArray() << QByteArray("wayland-9")
         << prefix + "wayland, xcb with DISPLAY not set and WAYLAND_DISPLAY \"wayland-9\"";
     QTest::newRow("Qt named none: the environment's choice")
-        << QStringList{QStringLiteral("something else went wrong")} << QByteArray("offscreen") << QByteArray()
-        << QByteArray() << prefix + "offscreen with DISPLAY not set and WAYLAND_DISPLAY not set";
+        << QStringList{QStringLiteral("something else went wrong")} << QByteArray() << QByteArray("offscreen")
+        << QByteArray() << QByteArray()
+        << prefix + "offscreen with DISPLAY not set and WAYLAND_DISPLAY not set: something else went wrong";
     QTest::newRow("Qt named none and nothing chosen")
-        << QStringList{} << QByteArray() << QByteArray() << QByteArray()
+        << QStringList{} << QByteArray() << QByteArray() << QByteArray() << QByteArray()
         << prefix + "Qt's default with DISPLAY not set and WAYLAND_DISPLAY not set";
 }
 
 void TestDesktop::noDesktopMessage()
 {
     QFETCH(QStringList, qtMessages);
+    QFETCH(QByteArray, belowQt);
     QFETCH(QByteArray, platform);
     QFETCH(QByteArray, display);
     QFETCH(QByteArray, waylandDisplay);
     QFETCH(QString, expected);
-    const QString line = TPlatformWatch::NoDesktopMessage(qtMessages, platform, display, waylandDisplay);
+    const QString line = TPlatformWatch::NoDesktopMessage(qtMessages, belowQt, platform, display, waylandDisplay);
     QCOMPARE(line, expected);
     QVERIFY2(!line.contains(u'\n'), "the message is one line");
 }

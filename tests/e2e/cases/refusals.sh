@@ -27,6 +27,49 @@ check_no_desktop() {
     env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "${settings[@]}" timeout 60 "$program"
 }
 
+# x-refused <no-cookie|wrong-cookie>: an X server that takes only clients
+# with its cookie, as a display manager starts it (or another user's, after
+# `su`): the line says what the server said. With the cookie it starts.
+check_x_refused() {
+  local cookie says
+  cookie=$(mcookie)
+  # The server takes every cookie its file holds, whatever display it names.
+  xauth -q -f "$work/server.auth" add :0 . "$cookie"
+  start_x Xvfb -screen 0 1024x768x24 -auth "$work/server.auth"
+  export DISPLAY=$x_display
+  unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+  case "${extra[0]}" in
+  no-cookie)
+    : >"$work/client.auth"
+    says='Authorization required, but no authorization protocol specified'
+    ;;
+  wrong-cookie)
+    xauth -q -f "$work/client.auth" add "$x_display" . "$(mcookie)"
+    says='Invalid MIT-MAGIC-COOKIE-1 key'
+    ;;
+  *) fail "unknown refusal ${extra[0]}" ;;
+  esac
+  expect_refusal "no desktop could be reached: tried platform xcb with DISPLAY \"$x_display\" and WAYLAND_DISPLAY not set: $says" \
+    env XAUTHORITY="$work/client.auth" timeout 60 "$program"
+  # The tools that find and read the window need the cookie too.
+  xauth -q -f "$work/client.auth" add "$x_display" . "$cookie"
+  export XAUTHORITY=$work/client.auth
+  start_program
+}
+
+# A Wayland compositor's socket the program may not open: the line says
+# the socket refused it. Root opens any file, so it runs without the
+# right to pass over a file's permissions.
+check_wayland_denied() {
+  export XDG_RUNTIME_DIR=$work
+  start_weston varnikel-denied --backend=headless-backend.so --width=1024 --height=768
+  chmod 000 "$work/varnikel-denied"
+  local unprivileged=()
+  [ "$(id -u)" != 0 ] || unprivileged=(setpriv --bounding-set=-dac_override,-dac_read_search --)
+  expect_refusal 'no desktop could be reached: tried platform wayland with DISPLAY not set and WAYLAND_DISPLAY "varnikel-denied": Failed to create wl_display (Permission denied)$' \
+    env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=varnikel-denied "${unprivileged[@]}" timeout 60 "$program"
+}
+
 # An 8-bit screen.
 check_low_colour() {
   start_x Xvfb -screen 0 1024x768x8
