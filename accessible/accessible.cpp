@@ -97,14 +97,16 @@ private:
     QPointer<TSpeedButton> FButton;
 };
 
-// A panel's caption, over the whole panel: for a grid, what it holds.
-// Beside the panel in the window, found between the numbers and on the
-// grid's edge, where a screen reader would otherwise find nothing, and a
-// line of its own when the screen is read line by line. A sibling, not a
-// child: a screen reader entering a child says its parent first. Nor the
-// panel's label: a screen reader says a label in place of the name, and
-// would read every mark before the number under the pointer.
-class TPanelCaptionAccessible final : public QAccessibleInterface {
+// A panel's caption: for a grid, what it holds. The panel's first child,
+// met on the way into the grid before its numbers, and lying along the
+// panel's top edge, over its bevels, where no number is: a screen reader
+// looking for what lies at a point takes the first child holding it. Its
+// words are also a line of text, which a screen reader reviewing the
+// screen reads anew each time (a name it reads once, when the review
+// begins). Nor the panel's label: a screen reader says a label in place
+// of the name, and would read every mark before the number under the
+// pointer.
+class TPanelCaptionAccessible final : public QAccessibleInterface, public QAccessibleTextInterface {
 public:
     explicit TPanelCaptionAccessible(TPanelCaption* caption) : FCaption(caption) {}
 
@@ -113,7 +115,7 @@ public:
     QWindow* window() const override { return FCaption ? WindowOf(FCaption->Panel()) : nullptr; }
     QAccessibleInterface* parent() const override
     {
-        return FCaption ? QAccessible::queryAccessibleInterface(FCaption->Panel()->window()) : nullptr;
+        return FCaption ? QAccessible::queryAccessibleInterface(FCaption->Panel()) : nullptr;
     }
     QAccessibleInterface* child(int) const override { return nullptr; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
@@ -124,7 +126,13 @@ public:
         return FCaption && kind == QAccessible::Name ? FCaption->Text() : QString();
     }
     void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override { return FCaption ? GlobalRect(FCaption->Panel()) : QRect(); }
+    QRect rect() const override
+    {
+        if (!FCaption)
+            return {};
+        const TPanel* panel = FCaption->Panel();
+        return {panel->mapToGlobal(QPoint(0, 0)), QSize(panel->width(), 2 * TPanel::BevelWidth)};
+    }
     QAccessible::Role role() const override { return QAccessible::StaticText; }
     QAccessible::State state() const override
     {
@@ -133,19 +141,74 @@ public:
         state.invisible = !FCaption || !FCaption->Panel()->isVisible();
         return state;
     }
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface*>(this) : nullptr;
+    }
+
+    // The line, its characters side by side along the edge.
+    QString text(int startOffset, int endOffset) const override
+    {
+        const QString line = Line();
+        if (endOffset < 0 || endOffset > line.size())
+            endOffset = int(line.size());
+        return startOffset < 0 || startOffset >= endOffset ? QString() : line.mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(Line().size()); }
+    QRect characterRect(int offset) const override
+    {
+        const int count = characterCount();
+        if (offset < 0 || offset >= count)
+            return {};
+        const QRect edge = rect();
+        const int left = edge.width() * offset / count;
+        return {edge.left() + left, edge.top(), edge.width() * (offset + 1) / count - left, edge.height()};
+    }
+    int offsetAtPoint(const QPoint& point) const override
+    {
+        const QRect edge = rect();
+        const int count = characterCount();
+        if (!edge.contains(point) || count == 0)
+            return -1;
+        return (point.x() - edge.left()) * count / edge.width();
+    }
+    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = *endOffset = offset;
+        return {};
+    }
 
 private:
+    QString Line() const { return FCaption ? FCaption->Line() : QString(); }
+
     QPointer<TPanelCaption> FCaption;
 };
 
-// A panel's children are its child widgets, then its windowless buttons.
+// A panel's children: its caption, when it has one, then its child
+// widgets, then its windowless buttons.
 class TPanelAccessible final : public QAccessibleWidget {
 public:
     explicit TPanelAccessible(TPanel* panel) : QAccessibleWidget(panel, QAccessible::Grouping) {}
 
-    int childCount() const override { return QAccessibleWidget::childCount() + int(Panel()->Buttons().size()); }
+    int childCount() const override
+    {
+        return Captioned() + QAccessibleWidget::childCount() + int(Panel()->Buttons().size());
+    }
     QAccessibleInterface* child(int index) const override
     {
+        if (index < 0)
+            return nullptr;
+        if (index < Captioned())
+            return QAccessible::queryAccessibleInterface(Panel()->Caption());
+        index -= Captioned();
         const int widgets = QAccessibleWidget::childCount();
         if (index < widgets)
             return QAccessibleWidget::child(index);
@@ -155,21 +218,32 @@ public:
     }
     int indexOfChild(const QAccessibleInterface* child) const override
     {
+        if (!child)
+            return -1;
+        if (Captioned() && child->object() == Panel()->Caption())
+            return 0;
         const auto& buttons = Panel()->Buttons();
         for (std::size_t i = 0; i < buttons.size(); ++i)
-            if (child && child->object() == buttons[i])
-                return QAccessibleWidget::childCount() + int(i);
-        return QAccessibleWidget::indexOfChild(child);
+            if (child->object() == buttons[i])
+                return Captioned() + QAccessibleWidget::childCount() + int(i);
+        const int widget = QAccessibleWidget::indexOfChild(child);
+        return widget < 0 ? -1 : Captioned() + widget;
     }
+    // A number, or away from the numbers the caption, which says what the
+    // grid holds.
     QAccessibleInterface* childAt(int x, int y) const override
     {
-        if (TSpeedButton* button = Panel()->ButtonAt(Panel()->mapFromGlobal(QPoint(x, y))))
+        const QPoint at = Panel()->mapFromGlobal(QPoint(x, y));
+        if (TSpeedButton* button = Panel()->ButtonAt(at))
             return QAccessible::queryAccessibleInterface(button);
+        if (Captioned() && Panel()->rect().contains(at))
+            return QAccessible::queryAccessibleInterface(Panel()->Caption());
         return QAccessibleWidget::childAt(x, y);
     }
 
 private:
     TPanel* Panel() const { return static_cast<TPanel*>(widget()); }
+    int Captioned() const { return Panel()->Caption()->Text().isEmpty() ? 0 : 1; }
 };
 
 // The die, a picture whose name says the face it shows.
@@ -198,36 +272,34 @@ public:
 };
 
 // A window, which the bridge shows as a frame named by its caption: its
-// controls, then its panels' captions that say something. Its bevels are
-// drawn over what they frame; a screen reader looking for what lies at a
-// point would find the bevel and stop there, so they are left out.
+// controls. Its bevels are drawn over what they frame; a screen reader
+// looking for what lies at a point would find the bevel and stop there, so
+// they are left out.
 class TFormAccessible final : public QAccessibleWidget {
 public:
     explicit TFormAccessible(TForm1* form) : QAccessibleWidget(form, QAccessible::Window) {}
 
-    int childCount() const override { return int(Children().size()); }
+    int childCount() const override { return int(Controls().size()); }
     QAccessibleInterface* child(int index) const override
     {
-        const QList<QObject*> children = Children();
-        return index >= 0 && index < children.size() ? QAccessible::queryAccessibleInterface(children[index]) : nullptr;
+        const QList<QWidget*> controls = Controls();
+        return index >= 0 && index < controls.size() ? QAccessible::queryAccessibleInterface(controls[index]) : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override
     {
-        return child ? int(Children().indexOf(child->object())) : -1;
+        const QList<QWidget*> controls = Controls();
+        for (qsizetype i = 0; child && i < controls.size(); ++i)
+            if (child->object() == controls[i])
+                return int(i);
+        return -1;
     }
-    // What lies on top; on a panel with a caption, away from its buttons,
-    // the caption.
+    // What lies on top.
     QAccessibleInterface* childAt(int x, int y) const override
     {
         const QList<QWidget*> controls = Controls();
-        for (auto control = controls.rbegin(); control != controls.rend(); ++control) {
-            if (!(*control)->isVisible() || !GlobalRect(*control).contains(x, y))
-                continue;
-            auto* panel = qobject_cast<TPanel*>(*control);
-            if (panel && !panel->Caption()->Text().isEmpty() && !panel->ButtonAt(panel->mapFromGlobal(QPoint(x, y))))
-                return QAccessible::queryAccessibleInterface(panel->Caption());
-            return QAccessible::queryAccessibleInterface(*control);
-        }
+        for (auto control = controls.rbegin(); control != controls.rend(); ++control)
+            if ((*control)->isVisible() && GlobalRect(*control).contains(x, y))
+                return QAccessible::queryAccessibleInterface(*control);
         return nullptr;
     }
 
@@ -239,15 +311,6 @@ private:
             if (!control->isWindow() && !qobject_cast<TBevel*>(control))
                 controls.append(control);
         return controls;
-    }
-    QList<QObject*> Children() const
-    {
-        const QList<QWidget*> controls = Controls();
-        QList<QObject*> children(controls.cbegin(), controls.cend());
-        for (QWidget* control : controls)
-            if (auto* panel = qobject_cast<TPanel*>(control); panel && !panel->Caption()->Text().isEmpty())
-                children.append(panel->Caption());
-        return children;
     }
 };
 

@@ -5,8 +5,8 @@
 //   decoration drawn over them;
 // - each number button, a check box named by its grid and number, is a
 //   child of its grid and is toggled by its one action, as Qt's are;
-// - each grid has a caption over the whole of it that says what it holds,
-//   so that a screen reader finds the grid between its numbers;
+// - each grid's first child is a caption along its top edge that says
+//   what it holds, as a name and as a line of text;
 // - the die and the pictures are images, the news a notification.
 // Qt keeps the interface it made first for an object: make one, before the
 // window.

@@ -6,6 +6,7 @@
 #include <QPalette>
 #include <QScreen>
 #include <QStringList>
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -123,8 +124,10 @@ void TForm1::CreateControls()
     Bevel1 = Place<TBevel>("Bevel1", Layout::Bevel1Rect, this);
 
     Image2 = Place<TImage>("Image2", Layout::Image2Rect, this);
-    Image2->setAccessibleName(tr("Banner"));
-    Image2->setAccessibleDescription(
+    // A picture of a line of text is named by that text: what screen readers
+    // say of a picture wherever they meet it, where its description is read
+    // by few.
+    Image2->setAccessibleName(
         tr("Varnikel v1.0, a program for filling in coupons. Comments and suggestions to destek@varnikel.example."));
 
     Panel9 = Place<TPanel>("Panel9", Layout::Panel9Rect, this);
@@ -140,6 +143,13 @@ void TForm1::CreateControls()
         // holds is in its caption, one step away.
         panel->setAccessibleName(tr("Grid %1").arg(g));
         FGridPanels.push_back(panel);
+        // The longest a caption gets: the grid full of its highest numbers,
+        // or none marked.
+        QStringList highest;
+        for (int n = NumbersPerGrid - PicksPerGrid + 1; n <= NumbersPerGrid; ++n)
+            highest.append(QString::number(n));
+        panel->Caption()->SetRoom(
+            int(std::max(MarksCaption(g, highest).size(), MarksCaption(g, QStringList()).size())));
         for (int k = 1; k <= NumbersPerGrid; ++k) {
             auto* button = new TSpeedButton(panel, Layout::NumberRect(k));
             button->setObjectName(QStringLiteral("SpeedButton%1").arg(NumbersPerGrid * (g - 1) + k));
@@ -162,7 +172,12 @@ void TForm1::CreateControls()
 
     Button1 = Place<TButton>("Button1", Layout::Button1Rect, QStringLiteral("Rastgele"), this);
     Button1->setFont(SansSerifFont(24));
-    Button1->setAccessibleDescription(tr("Fills every grid with %n random numbers", nullptr, PicksPerGrid));
+    // Heard first, as the focus starts here and stays: also the way to the
+    // numbers, which take no focus.
+    const QString wayIn = tr("Fills every grid with %n random numbers. The numbers are check boxes in %1 grids, "
+                             "reached with the screen reader's review keys.",
+        nullptr, PicksPerGrid);
+    Button1->setAccessibleDescription(wayIn.arg(GridCount));
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(RxDice1, &TRxDice::Change, this, &TForm1::RxDice1Change);
     FRunNews.setSingleShot(true);
@@ -232,9 +247,14 @@ void TForm1::ShowMarks(TPanel* panel)
     for (int n = 1; n <= NumbersPerGrid; ++n)
         if (FSheet.IsSelected(grid, n))
             marked.append(QString::number(n));
+    panel->SetCaption(MarksCaption(grid, marked));
+}
+
+QString TForm1::MarksCaption(int grid, const QStringList& marked)
+{
     // Said by screen readers, which read ':' and ';' out: commas only.
-    panel->SetCaption(marked.isEmpty() ? tr("Grid %1, none marked").arg(grid)
-                                       : tr("Grid %1, marked %2").arg(grid).arg(marked.join(QStringLiteral(", "))));
+    return marked.isEmpty() ? tr("Grid %1, none marked").arg(grid)
+                            : tr("Grid %1, marked %2").arg(grid).arg(marked.join(QStringLiteral(", ")));
 }
 
 // Each news says first what happened to which number: a screen reader cuts

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
@@ -74,6 +75,8 @@ private:
     // Captions the grid with the numbers it holds marked, in order, for
     // screen readers.
     void ShowMarks(TPanel* panel);
+    // What a caption says of `grid` holding `marked`.
+    static QString MarksCaption(int grid, const QStringList& marked);
 
     // Tells of the fill that put the die on its face now.
     void TellFill();

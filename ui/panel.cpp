@@ -18,14 +18,27 @@ TPanel* TPanelCaption::Panel() const
     return static_cast<TPanel*>(parent());
 }
 
+QString TPanelCaption::Line() const
+{
+    return FText.leftJustified(FRoom);
+}
+
+void TPanelCaption::SetRoom(int room)
+{
+    FRoom = room;
+}
+
 void TPanelCaption::SetText(const QString& text)
 {
     if (text == FText)
         return;
+    const QString before = Line();
     FText = text;
     if (QAccessible::isActive()) {
-        QAccessibleEvent event(this, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&event);
+        QAccessibleEvent named(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&named);
+        QAccessibleTextUpdateEvent changed(this, 0, before, Line());
+        QAccessible::updateAccessibility(&changed);
     }
 }
 

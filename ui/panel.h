@@ -9,8 +9,7 @@
 class TPanel;
 
 // A panel's caption, which the window's panels never draw: what a grid
-// holds, in words, for screen readers. It has no window of its own and
-// covers the whole panel, as the classic caption sat on it.
+// holds, in words, for screen readers. It has no window of its own.
 class TPanelCaption : public QObject {
     Q_OBJECT
 
@@ -20,9 +19,17 @@ public:
     [[nodiscard]] TPanel* Panel() const;
     [[nodiscard]] const QString& Text() const { return FText; }
     void SetText(const QString& text);
+    // The text as a line of `Room()` characters, blanks after the words:
+    // a screen reader reviewing the screen reads a line again over the
+    // offsets it took when the review began, so the line keeps its length.
+    [[nodiscard]] QString Line() const;
+    [[nodiscard]] int Room() const { return FRoom; }
+    // Makes room for texts up to `room` characters long.
+    void SetRoom(int room);
 
 private:
     QString FText;
+    int FRoom = 0;
 };
 
 // A panel with a raised outer and a lowered inner bevel, each two pixels
@@ -51,8 +58,8 @@ public:
     // What its buttons keep of their font between paints.
     [[nodiscard]] TCaptionMemo& CaptionMemo() const { return FCaptionMemo; }
 
-    // The caption, never drawn: what screen readers find beside the panel's
-    // buttons and on its edge.
+    // The caption, never drawn: what screen readers find first in the panel,
+    // before its buttons, and along its top edge.
     [[nodiscard]] TPanelCaption* Caption() const { return FCaption; }
     void SetCaption(const QString& text);
 

@@ -4,10 +4,6 @@
 <context>
     <name>TForm1</name>
     <message>
-        <source>Banner</source>
-        <translation>Afiş</translation>
-    </message>
-    <message>
         <source>Varnikel v1.0, a program for filling in coupons. Comments and suggestions to destek@varnikel.example.</source>
         <translation>Varnikel v1.0, kupon doldurma programı. Görüş ve öneriler için destek@varnikel.example.</translation>
     </message>
@@ -48,9 +44,9 @@
         </translation>
     </message>
     <message numerus="yes">
-        <source>Fills every grid with %n random numbers</source>
+        <source>Fills every grid with %n random numbers. The numbers are check boxes in %1 grids, reached with the screen reader&apos;s review keys.</source>
         <translation>
-            <numerusform>Her kolonu rastgele %n sayıyla doldurur</numerusform>
+            <numerusform>Her kolonu rastgele %n sayıyla doldurur. Sayılar %1 kolondaki onay kutularıdır, onlara ekran okuyucunun inceleme tuşlarıyla ulaşılır.</numerusform>
         </translation>
     </message>
 </context>

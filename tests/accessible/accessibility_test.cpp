@@ -70,6 +70,15 @@ int CheckedChanges(QObject* object)
     return changes;
 }
 
+// Rastgele's description: what it does, and the way to the numbers.
+constexpr const char* WayInText = "Fills every grid with %n random numbers. The numbers are check boxes in %1 grids, "
+                                  "reached with the screen reader's review keys.";
+
+QString WayIn()
+{
+    return QString::fromLatin1(WayInText).replace(QLatin1String("%n"), QString::number(PicksPerGrid)).arg(GridCount);
+}
+
 int EventsOf(QObject* object, QAccessible::Event type)
 {
     int count = 0;
@@ -96,7 +105,8 @@ private slots:
     void toggleActionClicksOnce_data();
     void toggleActionClicksOnce();
     void gridCaptionSaysItsMarks();
-    void gridIsFoundBetweenItsNumbers();
+    void gridCaptionIsItsFirstChild();
+    void gridCaptionLineStaysCurrent();
     void newsTellsWhatHappened();
     void fillsInARowAreToldOnce();
     void otherControlsAreNamed();
@@ -177,9 +187,10 @@ void TestAccessibility::numberButtonsAreNamedCheckableChildren()
     QVERIFY(panel);
     QCOMPARE(panel->object(), button->Panel());
     QCOMPARE(panel->text(QAccessible::Name), QStringLiteral("Grid %1").arg(grid));
-    QCOMPARE(panel->childCount(), NumbersPerGrid);
-    QCOMPARE(panel->child(number - 1)->object(), button);
-    QCOMPARE(panel->indexOfChild(iface), number - 1);
+    // After the grid's caption, its first child.
+    QCOMPARE(panel->childCount(), 1 + NumbersPerGrid);
+    QCOMPARE(panel->child(number)->object(), button);
+    QCOMPARE(panel->indexOfChild(iface), number);
     const QPoint centre = button->Panel()->mapToGlobal(button->BoundsRect().center());
     QCOMPARE(panel->childAt(centre.x(), centre.y()), iface);
 }
@@ -305,6 +316,7 @@ void TestAccessibility::gridCaptionSaysItsMarks()
     NumberButtons::Click(Number(3, 12));
     QCOMPARE(caption->text(QAccessible::Name), QStringLiteral("Grid 3, marked 5, 17"));
     QCOMPARE(EventsOf(panel->Caption(), QAccessible::NameChanged), 4);
+    QCOMPARE(EventsOf(panel->Caption(), QAccessible::TextUpdated), 4);
     QCOMPARE(grid->text(QAccessible::Name), QStringLiteral("Grid 3"));
     QCOMPARE(EventsOf(panel, QAccessible::NameChanged), 0);
     // A refused pick changes nothing, nor is it told as a change.
@@ -325,11 +337,13 @@ void TestAccessibility::gridCaptionSaysItsMarks()
     }
 }
 
-// Away from the numbers, what lies at a point of a grid is the grid's
-// caption beside it, which says what the grid holds; on a number, the grid
-// and then the number. The caption is no label of the grid's: a screen
-// reader would say it in place of the grid's short name.
-void TestAccessibility::gridIsFoundBetweenItsNumbers()
+// A grid's caption is the grid's first child, met on the way into the grid
+// before its numbers, and lies along the grid's top edge, over no number:
+// a screen reader looking for what lies at a point takes the first child
+// holding it. Away from the numbers, what lies at a point of a grid is its
+// caption. The caption is no label of the grid's: a screen reader would
+// say it in place of the grid's short name.
+void TestAccessibility::gridCaptionIsItsFirstChild()
 {
     for (int n : {5, 12})
         NumberButtons::Click(Number(3, n));
@@ -339,11 +353,20 @@ void TestAccessibility::gridIsFoundBetweenItsNumbers()
     QAccessibleInterface* caption = QAccessible::queryAccessibleInterface(panel->Caption());
     QVERIFY(caption && caption->isValid());
     QCOMPARE(caption->role(), QAccessible::StaticText);
-    QCOMPARE(caption->parent(), window);
-    QCOMPARE(window->child(window->indexOfChild(caption)), caption);
+    QCOMPARE(caption->parent(), grid);
+    QCOMPARE(grid->child(0), caption);
+    QCOMPARE(grid->indexOfChild(caption), 0);
+    QCOMPARE(window->indexOfChild(caption), -1);
     QVERIFY(grid->relations(QAccessible::AllRelations).isEmpty());
     QVERIFY(caption->relations(QAccessible::AllRelations).isEmpty());
-    QCOMPARE(caption->rect(), QRect(panel->mapToGlobal(QPoint(0, 0)), panel->size()));
+    const QRect panelRect(panel->mapToGlobal(QPoint(0, 0)), panel->size());
+    const QRect edge = caption->rect();
+    QCOMPARE(edge.topLeft(), panelRect.topLeft());
+    QCOMPARE(edge.width(), panelRect.width());
+    QVERIFY(edge.height() > 0);
+    for (const TSpeedButton* button : panel->Buttons())
+        QVERIFY2(!edge.intersects(QAccessible::queryAccessibleInterface(const_cast<TSpeedButton*>(button))->rect()),
+            qPrintable(button->objectName() + QStringLiteral(" lies under the caption")));
     QCOMPARE(caption->text(QAccessible::Name), QStringLiteral("Grid 3, marked 5, 12"));
     // A change of its words is told, once.
     const int before = EventsOf(panel->Caption(), QAccessible::NameChanged);
@@ -351,23 +374,63 @@ void TestAccessibility::gridIsFoundBetweenItsNumbers()
     QCOMPARE(caption->text(QAccessible::Name), QStringLiteral("Grid 3, marked 1, 5, 12"));
     QCOMPARE(EventsOf(panel->Caption(), QAccessible::NameChanged), before + 1);
 
-    // On the grid's edge, and past the last number where the last row is short.
-    std::vector<QPoint> empty{QPoint(0, panel->height() / 2), QPoint(panel->width() / 2, 1)};
+    // The window finds the grid, the grid its caption on its edges and past
+    // the last number where the last row is short, and the number on one.
+    std::vector<QPoint> empty{
+        QPoint(0, panel->height() / 2), QPoint(panel->width() / 2, 1), QPoint(panel->width() - 1, panel->height() - 1)};
     if (NumbersPerGrid % Layout::NumbersPerRow != 0)
         empty.push_back(Layout::NumberRect(NumbersPerGrid).topRight() + QPoint(2, 2));
     for (const QPoint& at : empty) {
         QVERIFY(panel->rect().contains(at) && !panel->ButtonAt(at));
         const QPoint global = panel->mapToGlobal(at);
-        QCOMPARE(window->childAt(global.x(), global.y()), caption);
+        QCOMPARE(window->childAt(global.x(), global.y()), grid);
+        QCOMPARE(grid->childAt(global.x(), global.y()), caption);
     }
     const QPoint number = panel->mapToGlobal(Layout::NumberRect(17).center());
     QCOMPARE(window->childAt(number.x(), number.y()), grid);
     QCOMPARE(grid->childAt(number.x(), number.y())->object(), Number(3, 17));
-    // One caption for each grid, each after the controls.
-    int captions = 0;
+    // Every grid has one, and the window lists none of them.
+    for (int g = 1; g <= GridCount; ++g)
+        QCOMPARE(Grid(g)->child(0)->object(), Number(g, 1)->Panel()->Caption());
     for (int i = 0; i < window->childCount(); ++i)
-        captions += window->child(i)->role() == QAccessible::StaticText ? 1 : 0;
-    QCOMPARE(captions, GridCount);
+        QVERIFY(window->child(i)->role() != QAccessible::StaticText);
+}
+
+// A screen reader reviewing the screen reads a line of text anew each time
+// it is read, over the offsets it took when the review began (a name it
+// reads once then): the caption's line says what the grid holds now over
+// those offsets, from none marked to its longest, and after a fill.
+void TestAccessibility::gridCaptionLineStaysCurrent()
+{
+    TPanel* panel = Number(4, 1)->Panel();
+    QAccessibleInterface* caption = QAccessible::queryAccessibleInterface(panel->Caption());
+    QAccessibleTextInterface* line = caption->textInterface();
+    QVERIFY(line);
+    const int length = line->characterCount();
+    auto reviewed = [&] { return line->text(0, length).trimmed(); };
+    QCOMPARE(reviewed(), QStringLiteral("Grid 4, none marked"));
+    QCOMPARE(line->text(0, -1), line->text(0, length));
+    // The highest numbers make the longest caption.
+    QStringList marked;
+    for (int n = NumbersPerGrid - PicksPerGrid + 1; n <= NumbersPerGrid; ++n) {
+        NumberButtons::Click(Number(4, n));
+        marked.append(QString::number(n));
+        QCOMPARE(reviewed(), QStringLiteral("Grid 4, marked %1").arg(marked.join(QStringLiteral(", "))));
+        QCOMPARE(line->characterCount(), length);
+    }
+    NumberButtons::Click(Number(4, NumbersPerGrid));
+    QCOMPARE(reviewed(), QStringLiteral("Grid 4, marked %1").arg(marked.mid(0, PicksPerGrid - 1).join(", ")));
+    QCOMPARE(EventsOf(panel->Caption(), QAccessible::TextUpdated), PicksPerGrid + 1);
+    Fill();
+    QCOMPARE(reviewed(), QStringLiteral("Grid 4, marked %1").arg(DrawnNumbers(4).join(QStringLiteral(", "))));
+    // Its characters lie side by side along the edge, in order.
+    const QRect edge = caption->rect();
+    for (int i = 0; i < length; ++i) {
+        const QRect character = line->characterRect(i);
+        QVERIFY(edge.contains(character));
+        QCOMPARE(line->offsetAtPoint(character.center()), i);
+    }
+    QCOMPARE(line->offsetAtPoint(edge.bottomRight() + QPoint(0, 1)), -1);
 }
 
 // The focus stays on Button1 while numbers are clicked, and screen readers
@@ -434,8 +497,7 @@ void TestAccessibility::newsTellsWhatHappened()
 
     QVERIFY2(!news->isVisible() && told->state().invisible, "the news showed on the screen");
     auto* button1 = FForm->findChild<QPushButton*>(QStringLiteral("Button1"));
-    QCOMPARE(QAccessible::queryAccessibleInterface(button1)->text(QAccessible::Description),
-        QStringLiteral("Fills every grid with %1 random numbers").arg(PicksPerGrid));
+    QCOMPARE(QAccessible::queryAccessibleInterface(button1)->text(QAccessible::Description), WayIn());
 }
 
 // Fills in a row are told once, of the last, when a screen reader has had
@@ -465,8 +527,7 @@ void TestAccessibility::otherControlsAreNamed()
     auto* button1 = FForm->findChild<QPushButton*>(QStringLiteral("Button1"));
     QAccessibleInterface* fill = QAccessible::queryAccessibleInterface(button1);
     QCOMPARE(fill->text(QAccessible::Name), QStringLiteral("Rastgele"));
-    QCOMPARE(fill->text(QAccessible::Description),
-        QStringLiteral("Fills every grid with %1 random numbers").arg(PicksPerGrid));
+    QCOMPARE(fill->text(QAccessible::Description), WayIn());
     QVERIFY(fill->state().focusable);
 
     QAccessibleInterface* die = QAccessible::queryAccessibleInterface(FForm->findChild<QWidget*>("RxDice1"));
@@ -530,17 +591,16 @@ void TestAccessibility::textsInEveryLanguage_data()
         QTest::newRow(row("window").constData()) << language << "Form1" << name << "Varnikel v1.0 - 1998";
         QTest::newRow(row("fill button").constData()) << language << "Button1" << name << "Rastgele";
         QTest::newRow(row("fill button described").constData())
-            << language << "Button1" << description
-            << file.Text("TForm1", "Fills every grid with %n random numbers", PicksPerGrid);
+            << language << "Button1" << description << file.Text("TForm1", WayInText, PicksPerGrid).arg(GridCount);
         QTest::newRow(row("grid").constData()) << language << "Panel3" << name << file.Text("TForm1", "Grid %1").arg(3);
         QTest::newRow(row("number").constData()) << language << NumberButtons::Name(3, 17) << name
                                                  << file.Text("TSpeedButton", "Grid %1, number %2").arg(3).arg(17);
         QTest::newRow(row("die").constData())
             << language << "RxDice1" << name << file.Text("TRxDice", "Die showing %1").arg(4);
         QTest::newRow(row("logo").constData()) << language << "Image1" << name << file.Text("TForm1", "Varnikel logo");
-        QTest::newRow(row("banner").constData()) << language << "Image2" << name << file.Text("TForm1", "Banner");
-        QTest::newRow(row("banner described").constData())
-            << language << "Image2" << description
+        // Named by the line of text it shows.
+        QTest::newRow(row("banner").constData())
+            << language << "Image2" << name
             << file.Text("TForm1",
                    "Varnikel v1.0, a program for filling in coupons. Comments and suggestions to "
                    "destek@varnikel.example.");

@@ -13,10 +13,11 @@ toggled exactly once. Then toggles numbers and presses "Rastgele" through
 AT-SPI actions and checks what is reported back: states, state-changed
 events, the grids' names and captions, the die's name, the red caption on
 a screenshot, and the notifications that tell what was done. Finds what
-lies at a point as Orca's mouse review does, and checks that no text
-holds punctuation a screen reader reads out. The texts expected are the
-language's .ts file's as the texts program (tstexts) reads them (English:
-the sources' own), the window's shape is
+lies at a point as Orca's mouse review does, reads a grid's caption as
+Orca's flat review does (over the offsets taken when the review began),
+and checks that no text holds punctuation a screen reader reads out. The
+texts expected are the language's .ts file's as the texts program
+(tstexts) reads them (English: the sources' own), the window's shape is
 what xshot's layout says. It starts the programs itself, once its own
 event listeners are registered, so that their bridges know of it from the
 start; they end when it does.
@@ -40,6 +41,9 @@ from gi.repository import Atspi, GLib  # noqa: E402
 # Debian 12's Atspi marks the action-name call deprecated without offering
 # the call that replaces it.
 warnings.filterwarnings("ignore", message="Atspi.Action.get_action_name is deprecated")
+# Orca 43 reads a line with a call Atspi has since deprecated, and Qt 6.4's
+# bridge answers no newer one.
+warnings.filterwarnings("ignore", message="Atspi.Text.get_text_at_offset is deprecated")
 
 LANG, XSHOT, TEXTS_PROGRAM, WORK, LIMIT = sys.argv[1:5] + [float(sys.argv[5])]
 PROGRAM, CHECK_BOX_PROGRAM = sys.argv[6:8]
@@ -99,7 +103,10 @@ TEXTS = {
     "told refused": text("TForm1", "%2 not marked, grid %1 already holds %n numbers.", 4, 40, n=PICKS),
     "told filled": pattern(text("TForm1", "Every grid filled with %n random numbers, the die shows %1.", "@", n=PICKS),
                            "([1-6])"),
-    "fills": text("TForm1", "Fills every grid with %n random numbers", n=PICKS),
+    "fills": text("TForm1", "Fills every grid with %n random numbers. The numbers are check boxes in %1 grids, "
+                  "reached with the screen reader's review keys.", GRIDS, n=PICKS),
+    "banner": text("TForm1", "Varnikel v1.0, a program for filling in coupons. Comments and suggestions to "
+                   "destek@varnikel.example."),
 }
 TITLE = "Varnikel v1.0 - 1998"
 
@@ -277,7 +284,7 @@ def the_window_lists_its_controls():
     seen.frame = frame = wait_for("the program on the accessibility bus, with its frame", lambda: find_app("varnikel"))
     if frame.get_name() != TITLE:
         fail(f"the frame is named '{frame.get_name()}', not '{TITLE}'")
-    grids, images, buttons, labels = {}, [], [], []
+    grids, images, buttons = {}, [], []
     for child in children(frame):
         role = child.get_role()
         name = child.get_name()
@@ -293,8 +300,6 @@ def the_window_lists_its_controls():
                 fail(f"a panel is named '{name}'")
             else:
                 images.extend(c for c in children(child) if c.get_role() == Atspi.Role.IMAGE)
-        elif role == Atspi.Role.LABEL:
-            labels.append(child)
         elif role != Atspi.Role.NOTIFICATION:
             fail(f"the frame lists a {child.get_role_name()} named '{name}'")
     if sorted(grids) != list(range(1, GRIDS + 1)):
@@ -308,29 +313,32 @@ def the_window_lists_its_controls():
         fail(f"expected the die as an image showing 4, found images {[i.get_name() for i in images]}")
     if len(pictures) != 2 or not all(p.get_name() for p in pictures):
         fail(f"expected the logo and the banner as named images, found {[p.get_name() for p in pictures]}")
-    seen.grids, seen.labels, seen.rastgele, seen.die, seen.pictures = grids, labels, rastgele[0], die[0], pictures
+    if TEXTS["banner"] not in [p.get_name() for p in pictures]:
+        fail(f"no picture is named by the banner's text, '{TEXTS['banner']}': {[p.get_name() for p in pictures]}")
+    seen.grids, seen.rastgele, seen.die, seen.pictures = grids, rastgele[0], die[0], pictures
 
 
 @case
 def every_number_is_a_check_box():
     """Each a check box with its name, unchecked, never focusable; each grid
-    with a caption over the whole of it saying what it holds, and no label,
-    which a screen reader would say in place of the grid's short name."""
+    with a caption first, before its numbers, saying what it holds, along
+    the grid's top edge and over no number, and no label, which a screen
+    reader would say in place of the grid's short name."""
     seen.numbers, seen.captions = numbers, captions = {}, {}
     for g, grid in seen.grids.items():
-        over = [label for label in seen.labels if extents(label) == extents(grid)]
-        if len(over) != 1:
-            fail(f"grid {g} has {len(over)} captions over it")
-        captions[g] = over[0]
-        if captions[g].get_name() != TEXTS["grid none"].format(g):
-            fail(f"grid {g}'s caption says '{captions[g].get_name()}'")
+        kids = children(grid)
+        if len(kids) != 1 + NUMBERS:
+            fail(f"grid {g} has {len(kids)} children, not its caption and {NUMBERS} numbers")
+        captions[g] = kids[0]
+        if captions[g].get_role() != Atspi.Role.LABEL or captions[g].get_name() != TEXTS["grid none"].format(g):
+            fail(f"grid {g}'s first child is a {captions[g].get_role_name()} saying '{captions[g].get_name()}'")
+        edge, box = extents(captions[g]), extents(grid)
+        if (edge.x, edge.y, edge.width) != (box.x, box.y, box.width) or edge.height <= 0:
+            fail(f"grid {g}'s caption lies at {edge}, not along the top edge of the grid at {box}")
         if grid.get_relation_set() or captions[g].get_relation_set():
             fail(f"grid {g} or its caption has relations: "
                  f"{[r.get_relation_type().value_nick for r in grid.get_relation_set() + captions[g].get_relation_set()]}")
-        kids = children(grid)
-        if len(kids) != NUMBERS:
-            fail(f"grid {g} has {len(kids)} children, not {NUMBERS}")
-        for k, box in enumerate(kids, start=1):
+        for k, box in enumerate(kids[1:], start=1):
             expected = TEXTS["number"].format(g, k)
             if box.get_role() != Atspi.Role.CHECK_BOX:
                 fail(f"'{box.get_name()}' is a {box.get_role_name()}, not a check box")
@@ -340,6 +348,10 @@ def every_number_is_a_check_box():
             if states.contains(Atspi.StateType.CHECKED) or states.contains(Atspi.StateType.FOCUSABLE):
                 fail(f"'{expected}' starts checked or focusable")
             numbers[(g, k)] = box
+            number = extents(box)
+            if edge.x < number.x + number.width and number.x < edge.x + edge.width \
+               and edge.y < number.y + number.height and number.y < edge.y + edge.height:
+                fail(f"grid {g}'s caption at {edge} lies over '{expected}' at {number}")
 
 
 @case
@@ -456,6 +468,42 @@ def one_past_a_full_grid_is_refused():
         fail("a seventh press in a full grid was taken")
 
 
+def review_line(node):
+    """The line of text Orca 43's flat review makes of a node when the
+    review begins: the offsets of its first line, which it reads again each
+    time it says the line; none for a node without text with a word in it."""
+    if not re.search(r"\w", text_of(node)):
+        return None
+    line = Atspi.Text.get_text_at_offset(node, 0, Atspi.TextBoundaryType.LINE_START)
+    return line.start_offset, line.end_offset
+
+
+def reviewed(node, line):
+    return Atspi.Text.get_text(node, *line).strip()
+
+
+@case
+def flat_review_reads_a_grid_as_it_is_now():
+    """The grid's line, taken while it holds nothing, says each mark and
+    unmark as it comes, up to its longest, and what a fill drew: what
+    flat review reads there without leaving it."""
+    caption = seen.captions[6]
+    line = review_line(caption)
+    if line is None:
+        fail(f"grid 6's caption has no text for flat review to read, only the name '{caption.get_name()}'")
+    if reviewed(caption, line) != TEXTS["grid none"].format(6):
+        fail(f"flat review reads grid 6 as '{reviewed(caption, line)}'")
+    marked = list(range(NUMBERS - PICKS + 1, NUMBERS + 1))
+    steps = [(k, marked[:i]) for i, k in enumerate(marked, start=1)] + [(marked[0], marked[1:])]
+    for k, holds in steps:
+        toggle(seen.numbers[(6, k)])
+        expected = TEXTS["grid marked"].format(6, ", ".join(map(str, holds)))
+        wait_for(f"grid 6's caption to say '{expected}'", lambda e=expected: caption.get_name() == e)
+        if reviewed(caption, line) != expected:
+            fail(f"after number {k}, flat review still reads grid 6 as '{reviewed(caption, line)}', not '{expected}'")
+    seen.review_line = line
+
+
 @case
 def rastgele_fills_every_grid():
     """Every grid holds as many checked as it may, its caption naming them
@@ -471,6 +519,9 @@ def rastgele_fills_every_grid():
     for g, marked in marks.items():
         expected = TEXTS["grid marked"].format(g, ", ".join(map(str, marked)))
         wait_for(f"grid {g}'s caption to say '{expected}'", lambda g=g, e=expected: seen.captions[g].get_name() == e)
+    if reviewed(seen.captions[6], seen.review_line) != seen.captions[6].get_name():
+        fail(f"after the fill, flat review reads grid 6 as '{reviewed(seen.captions[6], seen.review_line)}', "
+             f"not '{seen.captions[6].get_name()}'")
     news = wait_for("a notification that every grid was filled", lambda: [
         name for name, visible in told if TEXTS["told filled"].match(name)])
     die = seen.die
@@ -483,8 +534,9 @@ def rastgele_fills_every_grid():
 
 @case
 def mouse_review_finds_what_lies_there():
-    """The banner where the bevel frames it, and a grid's caption, saying
-    what it holds, on its edge; Qt's own answer agrees."""
+    """The banner, named by its text, where the bevel frames it; a grid's
+    caption, saying what it holds, on its top edge, and Qt's own answer
+    there and on its left edge; a number on the number."""
     frame = seen.frame
     banner = [p for p in seen.pictures if contains(p, *centre(p)) and extents(p).width > extents(p).height][0]
     bx, by = extents(banner).x, extents(banner).y
@@ -494,11 +546,13 @@ def mouse_review_finds_what_lies_there():
             fail(f"at ({x}, {y}) it finds {found.get_role_name() if found else 'nothing'}, not the banner")
     for g in (1, GRIDS):
         box, caption = extents(seen.grids[g]), seen.captions[g]
-        for x, y in ((box.x + 1, box.y + box.height // 2), (box.x + box.width // 2, box.y + 1)):
+        for x, y in ((box.x + box.width // 2, box.y + 1), centre(seen.numbers[(g, 17)])):
             found = orca_at_point(frame, x, y)
-            if found is None or found.get_name() != caption.get_name() or found.get_role() != Atspi.Role.LABEL:
-                fail(f"at ({x}, {y}) on grid {g}'s edge it finds "
-                     f"{found.get_role_name() if found else 'nothing'}, not what the grid holds")
+            wanted = caption if y == box.y + 1 else seen.numbers[(g, 17)]
+            if found is None or found.get_name() != wanted.get_name() or found.get_role() != wanted.get_role():
+                fail(f"at ({x}, {y}) on grid {g} it finds {found.get_role_name() if found else 'nothing'} "
+                     f"'{found.get_name() if found else ''}', not '{wanted.get_name()}'")
+        for x, y in ((box.x + 1, box.y + box.height // 2), (box.x + box.width // 2, box.y + 1)):
             deepest = frame
             while deepest is not None and deepest.get_child_count():
                 below = deepest.get_accessible_at_point(x, y, Atspi.CoordType.SCREEN)
