@@ -8,6 +8,10 @@
 // when none of its pixels still shows that colour.
 //
 //   startup <pairs> <program> <floor>
+//   startup --first-frame <command...>
+//       starts the command, waits for its first completely painted frame
+//       and ends it: how the bench counts a start's instructions under
+//       callgrind, which itself marks where the first frame was flushed
 
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
@@ -110,22 +114,23 @@ public:
     }
     ~TScreen() { xcb_disconnect(FConnection); }
 
-    TSample Measure(const char* program)
+    // `command` is a null-terminated argument list; a start that shows no
+    // complete frame within `limitMs` fails the bench.
+    TSample Measure(char* const command[], int limitMs = 20000)
     {
         Drain();
         TSample sample;
         const auto start = std::chrono::steady_clock::now();
         pid_t pid = 0;
-        char* argv[] = {const_cast<char*>(program), nullptr};
-        if (posix_spawn(&pid, program, nullptr, nullptr, argv, environ) != 0) {
-            std::fprintf(stderr, "startup: cannot start %s\n", program);
+        if (posix_spawnp(&pid, command[0], nullptr, nullptr, command, environ) != 0) {
+            std::fprintf(stderr, "startup: cannot start %s\n", command[0]);
             std::exit(1);
         }
         xcb_window_t window = XCB_NONE;
         xcb_damage_damage_t damage = XCB_NONE;
         bool done = false;
         while (!done) {
-            std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> event(Next(pid), &std::free);
+            std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> event(Next(pid, limitMs), &std::free);
             const int type = event->response_type & 0x7f;
             // The window of the client area's size: made so (Qt on X11), or
             // made otherwise and then sized so (Wine), wherever the window
@@ -195,10 +200,10 @@ private:
         return TPainted::Complete;
     }
 
-    // The next event; gives up after 20 s, or when the program has died.
-    xcb_generic_event_t* Next(pid_t pid)
+    // The next event; gives up after `limitMs`, or when the program has died.
+    xcb_generic_event_t* Next(pid_t pid, int limitMs)
     {
-        for (int waited = 0; waited < 20000; waited += 10) {
+        for (int waited = 0; waited < limitMs; waited += 10) {
             if (xcb_generic_event_t* event = xcb_poll_for_event(FConnection))
                 return event;
             if (xcb_connection_has_error(FConnection)) {
@@ -212,7 +217,7 @@ private:
             pollfd fd{xcb_get_file_descriptor(FConnection), POLLIN, 0};
             poll(&fd, 1, 10);
         }
-        std::fprintf(stderr, "startup: no completely painted window within 20 s\n");
+        std::fprintf(stderr, "startup: no completely painted window within %d s\n", limitMs / 1000);
         kill(pid, SIGKILL);
         std::exit(1);
     }
@@ -233,21 +238,27 @@ private:
 
 int main(int argc, char* argv[])
 {
+    if (argc >= 3 && std::strcmp(argv[1], "--first-frame") == 0) {
+        // Under callgrind a start takes some fifty times as long.
+        TScreen().Measure(argv + 2, 300000);
+        return 0;
+    }
     if (argc != 4) {
-        std::fprintf(stderr, "usage: startup <pairs> <program> <floor>\n");
+        std::fprintf(stderr, "usage: startup <pairs> <program> <floor> | --first-frame <command...>\n");
         return 2;
     }
     const int pairs = std::max(11, std::atoi(argv[1]));
     TScreen screen;
-    screen.Measure(argv[2]); // warm-up: the files the programs load are now cached
-    screen.Measure(argv[3]);
+    char* programs[2][2] = {{argv[2], nullptr}, {argv[3], nullptr}};
+    screen.Measure(programs[0]); // warm-up: the files the programs load are now cached
+    screen.Measure(programs[1]);
 
     std::vector<double> wall[2], cpu[2], peak[2], wallRatio, cpuRatio, peakRatio;
     int sawSentinel = 0;
     for (int pair = 0; pair < pairs; ++pair) {
         TSample samples[2];
         for (int which = 0; which < 2; ++which) {
-            samples[which] = screen.Measure(argv[2 + which]);
+            samples[which] = screen.Measure(programs[which]);
             wall[which].push_back(samples[which].WallMs);
             cpu[which].push_back(samples[which].CpuMs);
             peak[which].push_back(samples[which].PeakKiB / 1024);
