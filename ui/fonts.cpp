@@ -3,9 +3,37 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QHash>
 #include <QStringList>
 
 namespace {
+
+// QFontDatabase::hasFamily, answered once per family for the process: for a
+// face the system lacks, each call runs fontconfig's whole substitution,
+// and the window asks after the same few faces for each of its fonts.
+// Forgotten whenever the program adds a face of its own.
+class TFamilies {
+public:
+    bool Has(const QString& family)
+    {
+        const auto known = FHas.constFind(family);
+        if (known != FHas.cend())
+            return *known;
+        const bool has = QFontDatabase::hasFamily(family);
+        FHas.insert(family, has);
+        return has;
+    }
+    void Forget() { FHas.clear(); }
+
+private:
+    QHash<QString, bool> FHas;
+};
+
+TFamilies& Families()
+{
+    static TFamilies families;
+    return families;
+}
 
 // Whether this system draws `family` at `pixelHeight`. An outline face
 // draws any size. A bitmap face (Windows' "MS Sans Serif" and "MS Serif")
@@ -14,7 +42,7 @@ namespace {
 // Serif" would draw "Rastgele" at 20 pixels, not 24.
 bool Draws(const QString& family, int pixelHeight)
 {
-    if (!QFontDatabase::hasFamily(family))
+    if (!Families().Has(family))
         return false;
     if (QFontDatabase::isSmoothlyScalable(family))
         return true;
@@ -40,8 +68,10 @@ QFont Font(const QStringList& families, const QString& builtIn, int pixelHeight)
         return QString();
     };
     QString family = firstDrawn();
-    if (family.isEmpty() && QFile::exists(builtIn) && QFontDatabase::addApplicationFont(builtIn) >= 0)
+    if (family.isEmpty() && QFile::exists(builtIn) && QFontDatabase::addApplicationFont(builtIn) >= 0) {
+        Families().Forget();
         family = firstDrawn();
+    }
     if (family.isEmpty())
         family = families.back();
     QFont font(family);
