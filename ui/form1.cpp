@@ -139,6 +139,8 @@ void TForm1::CreateControls()
     for (int g = 1; g <= GridCount; ++g) {
         auto* panel = Place<TPanel>(QStringLiteral("Panel%1").arg(g), Layout::GridRect(g), this);
         panel->SetTag(g);
+        if (!FGridPanels.empty())
+            panel->ShareFaces(*FGridPanels.front());
         // Short, as a screen reader says it on entering the grid; what it
         // holds is in its caption, one step away.
         panel->setAccessibleName(tr("Grid %1").arg(g));

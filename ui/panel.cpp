@@ -59,6 +59,13 @@ TPanel::~TPanel()
     qDeleteAll(std::exchange(FButtons, {}));
 }
 
+void TPanel::ShareFaces(const TPanel& other)
+{
+    FFaceMemo = other.FFaceMemo;
+    for (TSpeedButton* button : FButtons)
+        button->ForgetFace();
+}
+
 void TPanel::AddButton(TSpeedButton* button)
 {
     FButtons.push_back(button);

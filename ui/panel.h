@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <memory>
 #include <vector>
 
 #include "ui/speedbutton.h"
@@ -55,8 +56,12 @@ public:
     [[nodiscard]] const std::vector<TSpeedButton*>& Buttons() const { return FButtons; }
     // The button whose bounds hold `point`, or null.
     [[nodiscard]] TSpeedButton* ButtonAt(const QPoint& point) const;
-    // What its buttons keep of their font between paints.
-    [[nodiscard]] TCaptionMemo& CaptionMemo() const { return FCaptionMemo; }
+    // Where its buttons keep their rendered faces: its own, or the one it
+    // shares with other panels.
+    [[nodiscard]] TFaceMemo& FaceMemo() const { return *FFaceMemo; }
+    // Keeps its buttons' faces where `other` keeps its own, so that buttons
+    // alike on both are rendered once.
+    void ShareFaces(const TPanel& other);
 
     // The caption, never drawn: what screen readers find first in the panel,
     // before its buttons, and along its top edge.
@@ -81,6 +86,6 @@ private:
     int FTag = 0;
     std::vector<TSpeedButton*> FButtons;
     TSpeedButton* FPressed = nullptr; // the button the mouse went down on
-    mutable TCaptionMemo FCaptionMemo;
+    std::shared_ptr<TFaceMemo> FFaceMemo = std::make_shared<TFaceMemo>();
     TPanelCaption* FCaption; // a child object, owned by the panel
 };

@@ -4,7 +4,6 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPixmap>
-#include <QPixmapCache>
 #include <algorithm>
 #include <qdrawutil.h>
 
@@ -37,13 +36,11 @@ void DrawCaption(QPainter& painter, const QString& caption, const QSize& size, b
     painter.drawText(0, 0, caption);
 }
 
-QPixmap RenderFace(const TSpeedButton& button, const QPalette& palette, TCaptionMemo& memo)
+QPixmap RenderFace(const TSpeedButton& button, const QPalette& palette, TFaceMemo& memo)
 {
     const QSize size = button.BoundsRect().size();
-    QPixmap face(size);
-    face.fill(palette.color(QPalette::Button));
+    QPixmap face = memo.Bevel(size, button.LooksPressed(), palette);
     QPainter painter(&face);
-    qDrawWinButton(&painter, QRect(QPoint(0, 0), size), palette, button.LooksPressed());
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(button.Font());
     painter.setPen(button.CaptionColor());
@@ -54,9 +51,34 @@ QPixmap RenderFace(const TSpeedButton& button, const QPalette& palette, TCaption
 
 } // namespace
 
+TFaceMemo::TFaces& TFaceMemo::Faces(const QString& caption, const QSize& size, const QFont& font)
+{
+    // A window's buttons share one font or two.
+    auto known = std::find(FFonts.begin(), FFonts.end(), font);
+    if (known == FFonts.end())
+        known = FFonts.insert(FFonts.end(), font);
+    return FFaces[TFacesKey{caption, size, std::size_t(known - FFonts.begin())}];
+}
+
+const QPixmap& TFaceMemo::Bevel(const QSize& size, bool pressed, const QPalette& palette)
+{
+    const QRgb face = palette.color(QPalette::Button).rgba();
+    for (const TBevel& bevel : FBevels)
+        if (bevel.Size == size && bevel.Pressed == pressed && bevel.Face == face)
+            return bevel.Picture;
+    QPixmap picture(size);
+    picture.fill(palette.color(QPalette::Button));
+    {
+        QPainter painter(&picture);
+        qDrawWinButton(&painter, QRect(QPoint(0, 0), size), palette, pressed);
+    }
+    FBevels.push_back({size, pressed, face, picture});
+    return FBevels.back().Picture;
+}
+
 // A stand-in face for a missing one is often wider than the original, and
 // narrowing the drawing costs no second load of the face.
-qreal TCaptionMemo::DigitScale(const QFont& font, int faceWidth)
+qreal TFaceMemo::DigitScale(const QFont& font, int faceWidth)
 {
     if (faceWidth == FScaleWidth && font == FScaleFont)
         return FScale;
@@ -77,15 +99,6 @@ qreal TCaptionMemo::DigitScale(const QFont& font, int faceWidth)
     FScaleWidth = faceWidth;
     FScale = needed > faceWidth ? qreal(faceWidth) / needed : 1.0;
     return FScale;
-}
-
-const QString& TCaptionMemo::FontKey(const QFont& font)
-{
-    if (FKey.isEmpty() || !(font == FKeyFont)) {
-        FKeyFont = font;
-        FKey = font.key();
-    }
-    return FKey;
 }
 
 TSpeedButton::TSpeedButton(TPanel* panel, const QRect& bounds) : QObject(panel), FBounds(bounds)
@@ -167,27 +180,24 @@ void TSpeedButton::Repaint()
 
 void TSpeedButton::ForgetFace()
 {
+    FFaces = nullptr;
     FFace = QPixmap();
-    FFaceKey.clear();
 }
 
 void TSpeedButton::Paint(QPainter& painter) const
 {
     TPanel* panel = Panel();
     const QPalette& palette = panel->palette();
-    const TLook look{LooksPressed(), FCaptionColor.rgba(), palette.color(QPalette::Button).rgba()};
+    const TFaceMemo::TLook look{LooksPressed(), FCaptionColor.rgba(), palette.color(QPalette::Button).rgba()};
     if (FFace.isNull() || look != FFaceLook) {
-        // Buttons with the same caption and look share one rendered face.
-        if (FFaceKey.isEmpty())
-            FFaceKey = QStringLiteral("TSpeedButton|") + QString::number(FBounds.width()) + u'x'
-                + QString::number(FBounds.height()) + u'|' + panel->CaptionMemo().FontKey(FFont) + u'|' + FCaption
-                + u'|';
-        const QString key = FFaceKey + (look.Pressed ? u'v' : u'^') + QString::number(look.Caption, 16) + u'|'
-            + QString::number(look.Face, 16);
-        if (!QPixmapCache::find(key, &FFace)) {
-            FFace = RenderFace(*this, palette, panel->CaptionMemo());
-            QPixmapCache::insert(key, FFace);
-        }
+        TFaceMemo& memo = panel->FaceMemo();
+        if (!FFaces)
+            FFaces = &memo.Faces(FCaption, FBounds.size(), FFont);
+        auto& looks = FFaces->Looks;
+        auto found = std::find_if(looks.begin(), looks.end(), [&](const auto& face) { return face.first == look; });
+        if (found == looks.end())
+            found = looks.insert(looks.end(), {look, RenderFace(*this, palette, memo)});
+        FFace = found->second;
         FFaceLook = look;
     }
     painter.drawPixmap(FBounds.topLeft(), FFace);

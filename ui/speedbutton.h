@@ -6,34 +6,76 @@
 #include <QPixmap>
 #include <QRect>
 #include <QString>
+#include <cstddef>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 class QPainter;
 class TPanel;
 
-// What the buttons of one panel work out from the font they share, kept
-// for as long as the panel: measuring every face's font anew would cost
-// more than drawing it.
-class TCaptionMemo {
+// What buttons that look alike share, kept for as long as their panels:
+// each face rendered once for all buttons of the same caption, size, font
+// and look, on a bare bevel rendered once for each size and look, and
+// found by those values alone.
+class TFaceMemo {
 public:
+    // What a face shows beside its caption, its size and its font.
+    struct TLook {
+        bool Pressed = false;
+        QRgb Caption = 0;
+        QRgb Face = 0;
+        bool operator==(const TLook&) const = default;
+    };
+    // The faces of one caption in one size and font, in each look rendered
+    // so far.
+    struct TFaces {
+        std::vector<std::pair<TLook, QPixmap>> Looks;
+    };
+
+    // Where the faces of `caption` at `size` in `font` are kept; the same
+    // place for as long as the memo lives.
+    TFaces& Faces(const QString& caption, const QSize& size, const QFont& font);
+    // A face of `size` with nothing on it but its bevel, raised or pressed in.
+    const QPixmap& Bevel(const QSize& size, bool pressed, const QPalette& palette);
     // How much narrower than `font` a caption is drawn so that any two
     // digits fit side by side on a face `faceWidth` pixels wide: 1 where
     // they already do.
     qreal DigitScale(const QFont& font, int faceWidth);
-    // QFont::key(), which spells out every attribute of the font.
-    const QString& FontKey(const QFont& font);
 
 private:
+    struct TFacesKey {
+        QString Caption;
+        QSize Size;
+        std::size_t Font = 0; // its place in FFonts
+        bool operator==(const TFacesKey&) const = default;
+    };
+    struct TFacesKeyHash {
+        std::size_t operator()(const TFacesKey& key) const
+        {
+            return qHashMulti(0, key.Caption, key.Size.width(), key.Size.height(), key.Font);
+        }
+    };
+    struct TBevel {
+        QSize Size;
+        bool Pressed = false;
+        QRgb Face = 0;
+        QPixmap Picture;
+    };
+
+    std::vector<QFont> FFonts;
+    std::unordered_map<TFacesKey, TFaces, TFacesKeyHash> FFaces;
+    std::vector<TBevel> FBevels;
     QFont FScaleFont;
     int FScaleWidth = -1;
     qreal FScale = 1;
-    QFont FKeyFont;
-    QString FKey;
 };
 
 // A button that can be held pressed in and whose caption colour can be set.
 // It has no window of its own: its panel paints it and hands it the mouse,
 // which keeps hundreds of them as cheap as one widget. Each look (raised or
-// pressed in, in a caption colour) is rendered once and reused.
+// pressed in, in a caption colour) is rendered once and reused, by every
+// button of its panel's face memo.
 class TSpeedButton : public QObject {
     Q_OBJECT
 
@@ -78,6 +120,7 @@ signals:
     void clicked();
 
 private:
+    friend class TPanel;
     void Repaint();
     // Sets FDown or FHeld, repainting only when the look changes with it.
     void SetPressedFlag(bool& flag, bool value);
@@ -90,16 +133,10 @@ private:
     bool FDown = false;
     bool FHeld = false;
     QRect FBounds;
-    mutable QString FFaceKey; // what tells this button's looks apart from other buttons', made when first painted
-
-    // The face painted last, kept so that an unchanged button repaints
-    // without a lookup.
-    struct TLook {
-        bool Pressed = false;
-        QRgb Caption = 0;
-        QRgb Face = 0;
-        bool operator==(const TLook&) const = default;
-    };
+    // Where the faces of this caption, size and font are kept, found when
+    // first painted; and the face painted last, so that an unchanged button
+    // repaints without a lookup.
+    mutable TFaceMemo::TFaces* FFaces = nullptr;
     mutable QPixmap FFace;
-    mutable TLook FFaceLook;
+    mutable TFaceMemo::TLook FFaceLook;
 };
