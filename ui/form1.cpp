@@ -108,7 +108,6 @@ TForm1::TForm1(std::unique_ptr<TRandomSource> source, QWidget* parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Varnikel v1.0 - 1998"));
-    setWindowIcon(ProgramIcon());
     setFixedSize(Layout::ClientSize);
     setPalette(ClassicPalette());
     setAutoFillBackground(true);
@@ -211,6 +210,15 @@ bool TForm1::FormCreate()
         image->SetPicture(picture);
     }
     return intact;
+}
+
+void TForm1::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    // The icon is for title bars and task bars, which can wait: decoded
+    // once the first frame has reached the screen.
+    if (!std::exchange(FIconAsked, true))
+        QMetaObject::invokeMethod(this, [this] { setWindowIcon(ProgramIcon()); }, Qt::QueuedConnection);
 }
 
 void TForm1::CentreOnScreen()

@@ -60,6 +60,9 @@ signals:
     // What a click or a fill did, as screen readers were just told it.
     void NewsTold(const QString& news);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     // Confirms that both pictures are the ones the program was built with,
     // shows them, and says on standard error, one line each, which are not.
@@ -83,6 +86,7 @@ private:
 
     TCouponSheet FSheet;
     bool FCreated = false;
+    bool FIconAsked = false; // the window icon is on its way
     bool FFillToTell = false;  // a fill whose news waits for the die
     bool FFillsInARow = false; // the fill followed another one closely
     QElapsedTimer FSinceFill;  // since the last fill began

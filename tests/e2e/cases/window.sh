@@ -33,9 +33,10 @@ check_window() {
 check_icon() {
   start_xvfb "$screen_w" "$screen_h"
   start_program
-  local icons
-  icons=$(xprop -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | sort -u | tr '\n' ' ')
-  [ "$icons" = "Icon (48 x 48) Icon (64 x 64) " ] || fail "_NET_WM_ICON holds '${icons:-nothing}', not the 48 and 64 pixel icons"
+  # Set once the first frame is on the screen.
+  icons() { xprop -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | sort -u | tr '\n' ' '; }
+  has_icons() { [ "$(icons)" = "Icon (48 x 48) Icon (64 x 64) " ]; }
+  eventually has_icons || fail "_NET_WM_ICON holds '$(icons)', not the 48 and 64 pixel icons"
 }
 
 # The close box ends it with status 0.
