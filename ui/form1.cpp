@@ -34,9 +34,9 @@ constexpr int RunNewsDelayMs = 1500;
 
 // The pictures as they were drawn; a changed picture is a damaged install.
 constexpr TForm1::TPictureCheck LogoCheck{
-    "Image1", ":/pictures/logo.png", "14580aec3452b88c9418ce4fbb036dc66cc617a0511fbb7ff7873b41c4e94c02"};
+    "Image1", ":/pictures/logo.png", "5b43e375ccf5b81da1beaf33d9300fd70f7b737e1b392660f337afa554d315f1"};
 constexpr TForm1::TPictureCheck BannerCheck{
-    "Image2", ":/pictures/banner.png", "adc92560da8131dffff0cb1c4bb4da4e3f8d5eb561f2fb74f0993d292bad40cf"};
+    "Image2", ":/pictures/banner.png", "78186c00536377e9d3ef3c189b9f7a2b8e58727d5d8b4423644760954b1ad141"};
 
 QPalette ClassicPalette()
 {
@@ -190,9 +190,16 @@ void TForm1::CreateControls()
     connect(FNews, &TNews::Told, this, &TForm1::NewsTold);
 }
 
+// BLAKE2b: Qt's SHA-256 takes eight times as long over the same bytes, as
+// long as decoding a picture.
+QByteArray TForm1::PictureDigest(const QByteArray& data)
+{
+    return QCryptographicHash::hash(data, QCryptographicHash::Blake2b_256).toHex();
+}
+
 bool TForm1::PictureIntact(const QByteArray& data, const TPictureCheck& check)
 {
-    return QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex() == check.Sha256;
+    return PictureDigest(data) == check.Digest;
 }
 
 bool TForm1::FormCreate()

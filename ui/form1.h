@@ -41,8 +41,10 @@ public:
     struct TPictureCheck {
         const char* Control;  // the control that shows the picture
         const char* Resource; // where the picture is embedded
-        const char* Sha256;   // the digest of the untouched file, in hex
+        const char* Digest;   // PictureDigest of the untouched file
     };
+    // The picture's BLAKE2b-256 digest in hex, as `b2sum -l 256` gives it.
+    [[nodiscard]] static QByteArray PictureDigest(const QByteArray& data);
     // Whether `data` is the picture `check` describes.
     [[nodiscard]] static bool PictureIntact(const QByteArray& data, const TPictureCheck& check);
 

@@ -1,4 +1,3 @@
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -252,7 +251,7 @@ void TestForm1::picturesChecked()
     QFile file(QStringLiteral(":/pictures/logo.png"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QByteArray data = file.readAll();
-    const QByteArray digest = QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex();
+    const QByteArray digest = TForm1::PictureDigest(data);
     const TForm1::TPictureCheck check{"Image1", ":/pictures/logo.png", digest.constData()};
     QVERIFY(TForm1::PictureIntact(data, check));
     data[data.size() / 2] = char(data[data.size() / 2] ^ 1);
