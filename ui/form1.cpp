@@ -310,14 +310,13 @@ void TForm1::Button1Click()
     FSinceFill.start();
     RxDice1->SetRotate(true);
     FSheet.FillRandom();
-    // Every grid changes: one repaint of each panel serves better than a
-    // growing list of its buttons' rectangles.
+    // Every grid changes: one repaint of each panel's buttons.
     for (TPanel* panel : FGridPanels)
-        panel->setUpdatesEnabled(false);
+        panel->HoldButtonRepaints(true);
     for (TSpeedButton* button : FNumberButtons)
         ShowState(button);
     for (TPanel* panel : FGridPanels)
-        panel->setUpdatesEnabled(true);
+        panel->HoldButtonRepaints(false);
     RxDice1->SetRotate(false);
     for (TPanel* panel : FGridPanels)
         ShowMarks(panel);

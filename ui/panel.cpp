@@ -66,6 +66,21 @@ void TPanel::ShareFaces(const TPanel& other)
         button->ForgetFace();
 }
 
+void TPanel::HoldButtonRepaints(bool hold)
+{
+    FHoldRepaints = hold;
+    if (!hold && !FHeldRepaint.isEmpty())
+        update(std::exchange(FHeldRepaint, QRect()));
+}
+
+void TPanel::RepaintButton(const QRect& bounds)
+{
+    if (FHoldRepaints)
+        FHeldRepaint |= bounds;
+    else
+        update(bounds);
+}
+
 void TPanel::AddButton(TSpeedButton* button)
 {
     FButtons.push_back(button);
@@ -101,7 +116,7 @@ void TPanel::paintEvent(QPaintEvent* event)
     painter.fillRect(face & event->rect(), colours.color(QPalette::Button));
     for (const TSpeedButton* button : FButtons)
         if (event->rect().intersects(button->BoundsRect()))
-            button->Paint(painter);
+            button->Paint(painter, colours);
 }
 
 void TPanel::CancelPress()

@@ -62,6 +62,11 @@ public:
     // Keeps its buttons' faces where `other` keeps its own, so that buttons
     // alike on both are rendered once.
     void ShareFaces(const TPanel& other);
+    // While held, its buttons' repaints wait; let go, they come as one
+    // repaint of the rectangle around every button that changed, which
+    // serves better than a growing list of their rectangles when most of
+    // them change, and leaves the bevels alone.
+    void HoldButtonRepaints(bool hold);
 
     // The caption, never drawn: what screen readers find first in the panel,
     // before its buttons, and along its top edge.
@@ -80,12 +85,15 @@ private:
     friend class TSpeedButton;
     void AddButton(TSpeedButton* button);
     void RemoveButton(TSpeedButton* button);
+    void RepaintButton(const QRect& bounds);
     // Lets the held button up without clicking it.
     void CancelPress();
 
     int FTag = 0;
     std::vector<TSpeedButton*> FButtons;
     TSpeedButton* FPressed = nullptr; // the button the mouse went down on
+    bool FHoldRepaints = false;
+    QRect FHeldRepaint; // around the buttons whose repaints wait
     std::shared_ptr<TFaceMemo> FFaceMemo = std::make_shared<TFaceMemo>();
     TPanelCaption* FCaption; // a child object, owned by the panel
 };

@@ -175,7 +175,7 @@ void TSpeedButton::Click()
 
 void TSpeedButton::Repaint()
 {
-    Panel()->update(FBounds);
+    Panel()->RepaintButton(FBounds);
 }
 
 void TSpeedButton::ForgetFace()
@@ -184,10 +184,9 @@ void TSpeedButton::ForgetFace()
     FFace = QPixmap();
 }
 
-void TSpeedButton::Paint(QPainter& painter) const
+void TSpeedButton::Paint(QPainter& painter, const QPalette& palette) const
 {
     TPanel* panel = Panel();
-    const QPalette& palette = panel->palette();
     const TFaceMemo::TLook look{LooksPressed(), FCaptionColor.rgba(), palette.color(QPalette::Button).rgba()};
     if (FFace.isNull() || look != FFaceLook) {
         TFaceMemo& memo = panel->FaceMemo();

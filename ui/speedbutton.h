@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QObject>
+#include <QPalette>
 #include <QPixmap>
 #include <QRect>
 #include <QString>
@@ -113,8 +114,9 @@ public:
     // Emits clicked(), as a release of the mouse over the button does.
     void Click();
 
-    // Paints the button at its bounds; the panel calls this.
-    void Paint(QPainter& painter) const;
+    // Paints the button at its bounds in its panel's `palette`; the panel
+    // calls this.
+    void Paint(QPainter& painter, const QPalette& palette) const;
 
 signals:
     void clicked();
