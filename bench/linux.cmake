@@ -6,7 +6,7 @@ add_executable(logicbench logicbench.cpp)
 varnikel_target_defaults(logicbench)
 target_link_libraries(logicbench PRIVATE varnikel_logic benchmark::benchmark)
 
-add_executable(windowbench windowbench.cpp stats.h)
+add_executable(windowbench windowbench.cpp paintwatch.h stats.h)
 varnikel_target_defaults(windowbench)
 target_link_libraries(windowbench PRIVATE floorwindow varnikel_resources)
 

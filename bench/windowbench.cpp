@@ -1,36 +1,32 @@
-// The window's own costs, offscreen and in one process: a fill with the
-// full repaint that follows it, and one number button's click with its
-// repaint, each beside the floor window's full repaint.
+// The window's own costs, offscreen and in one process, each operation
+// timed until the repaint it causes has been painted and flushed: a fill
+// with its repaint, and one number button's click with its repaint, each
+// beside the floor window's whole-window repaint, the three alternately.
+//   windowbench [runs]           the table's rows, in milliseconds
+//   windowbench --instructions <runs>
+//                                each operation `runs` times between
+//                                callgrind's client requests (the dumps
+//                                "floor", "fill" and "click"), for
+//                                run-bench to count under callgrind
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <valgrind/callgrind.h>
 
 #include "floorwindow.h"
 #include "platform/startup.h"
 #include "stats.h"
+#include "paintwatch.h"
 #include "ui/form1.h"
 #include "ui/panel.h"
 #include "ui/speedbutton.h"
 
 namespace {
-
-std::vector<double> Milliseconds(int runs, const std::function<void()>& work)
-{
-    for (int i = 0; i < 20; ++i)
-        work();
-    std::vector<double> samples;
-    samples.reserve(std::size_t(runs));
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    return samples;
-}
 
 void Click(TSpeedButton* button)
 {
@@ -42,49 +38,122 @@ void Click(TSpeedButton* button)
     QCoreApplication::sendEvent(button->Panel(), &release);
 }
 
+double Milliseconds(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    const TStartUp start(argc, argv);
+    // Qt puts off each repaint by 5 ms by default, which would be timed as
+    // idle; here the next turn of the event loop paints.
+    qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
+    const bool instructions = argc > 1 && std::strcmp(argv[1], "--instructions") == 0;
+    const char* runsArgument = argc > 1 + int(instructions) ? argv[1 + int(instructions)] : nullptr;
+    const int runs = runsArgument ? std::max(instructions ? 1 : 200, std::atoi(runsArgument)) : 400;
+    const TStartUp start(1, argv);
     if (!start.Problem().isEmpty())
         return start.Refuse();
-    const int runs = argc > 1 ? std::max(200, std::atoi(argv[1])) : 400;
 
     TForm1 form;
     const std::unique_ptr<QWidget> floor(MakeFloorWindow());
     form.show();
     floor->show();
-    QCoreApplication::processEvents();
+    TPaintWatch watch;
+    watch.WaitFor({&form, floor.get()});
+    // Only the repaints asked for: the die's turn after a fill and the news
+    // of fills in a row would otherwise come in between.
+    watch.HoldTimers = true;
 
-    const TStats floorGrab = Summarise(Milliseconds(runs, [&] { (void)floor->grab(); }));
-    const TStats fill = Summarise(Milliseconds(runs, [&] {
-        form.Button1Click();
-        (void)form.grab();
-    }));
+    std::vector<const QWidget*> grids;
+    for (const auto* panel : form.findChildren<TPanel*>())
+        if (panel->Tag() > 0)
+            grids.push_back(panel);
     auto* number = form.findChild<TSpeedButton*>(QStringLiteral("SpeedButton200"));
-    form.Button1Click();
-    // Thin the grid first so every click is taken, alternately marking and
-    // unmarking the same number.
-    for (TSpeedButton* other : number->Panel()->Buttons())
-        if (other->Down())
-            Click(other);
-    QCoreApplication::processEvents();
-    const TStats click = Summarise(Milliseconds(runs, [&] {
-        Click(number);
-        QCoreApplication::processEvents();
-    }));
-    const TStats floorRepaint = Summarise(Milliseconds(runs, [&] {
+    const QWidget* numberPanel = number->Panel();
+    auto floorRepaint = [&] {
+        watch.Painted.clear();
         floor->update();
-        QCoreApplication::processEvents();
-    }));
+        watch.WaitFor({floor.get()});
+    };
+    auto fill = [&] {
+        watch.Painted.clear();
+        form.Button1Click();
+        watch.WaitFor(grids);
+    };
+    // Alternately marking and unmarking the same number, in a grid thinned
+    // first so that every click is taken.
+    auto click = [&] {
+        watch.Painted.clear();
+        Click(number);
+        watch.WaitFor({numberPanel});
+    };
+    auto prepareClicks = [&] {
+        fill();
+        for (TSpeedButton* other : number->Panel()->Buttons())
+            if (other->Down()) {
+                Click(other);
+                watch.WaitFor({numberPanel});
+            }
+    };
 
-    PrintRow("floor window: full repaint (grab)", floorGrab, "ms", floorGrab.Median, 1.0, "the floor");
-    PrintRow("Button1Click + full repaint (grab)", fill, "ms", floorGrab.Median, fill.Median / floorGrab.Median,
-        "at most 10x the floor's grab");
-    PrintRow("number click + its repaint", click, "ms", floorRepaint.Median, click.Median / floorRepaint.Median,
-        "beside the floor's own repaint");
+    if (instructions) {
+        // Warmed up first, so that every face the fills and clicks show
+        // has been rendered once.
+        for (int i = 0; i < 20; ++i) {
+            floorRepaint();
+            fill();
+        }
+        prepareClicks();
+        click();
+        click();
+        CALLGRIND_ZERO_STATS;
+        for (int i = 0; i < runs; ++i)
+            floorRepaint();
+        CALLGRIND_DUMP_STATS_AT("floor");
+        for (int i = 0; i < runs; ++i)
+            fill();
+        CALLGRIND_DUMP_STATS_AT("fill");
+        prepareClicks();
+        CALLGRIND_ZERO_STATS;
+        for (int i = 0; i < runs; ++i)
+            click();
+        CALLGRIND_DUMP_STATS_AT("click");
+        return 0;
+    }
+
+    // Side by side, so that the machine's load falls on all alike: a
+    // floor's repaint, a fill, a floor's repaint, a click, and so on.
+    std::vector<double> floorMs, fillMs, clickMs, fillRatio, clickRatio;
+    for (int i = 0; i < 20; ++i) {
+        floorRepaint();
+        fill();
+    }
+    for (int i = 0; i < runs; ++i) {
+        const double floorBeforeFill = Milliseconds(floorRepaint);
+        fillMs.push_back(Milliseconds(fill));
+        fillRatio.push_back(fillMs.back() / floorBeforeFill);
+        floorMs.push_back(floorBeforeFill);
+    }
+    prepareClicks();
+    for (int i = 0; i < runs; ++i) {
+        const double floorBeforeClick = Milliseconds(floorRepaint);
+        clickMs.push_back(Milliseconds(click));
+        clickRatio.push_back(clickMs.back() / floorBeforeClick);
+        floorMs.push_back(floorBeforeClick);
+    }
+
+    const TStats floorStats = Summarise(floorMs);
+    PrintRow("floor window: whole-window repaint", floorStats, "ms", floorStats.Median, 1.0, "the floor");
+    PrintRow("Button1Click + its repaint", Summarise(fillMs), "ms", floorStats.Median, Quantile(fillRatio, 0.5),
+        "at most 2.5x the floor's repaint");
+    PrintRow("number click + its repaint", Summarise(clickMs), "ms", floorStats.Median, Quantile(clickRatio, 0.5),
+        "beside the floor's repaint");
     return 0;
 }

@@ -20,55 +20,19 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 #include <QWindow>
 #include <cstdio>
 #include <memory>
-#include <set>
 
 #include "platform/startup.h"
 #include "support/numberbuttons.h"
+#include "paintwatch.h"
 #include "support/scriptedsource.h"
 #include "ui/form1.h"
 #include "ui/panel.h"
 #include "ui/rxdice.h"
 
 namespace {
-
-// Notes every widget that has painted since it was last cleared and, while
-// `HoldTimers` is set, keeps every QTimer from firing, so that the die stays
-// on the face it showed before a fill.
-class TPaintWatch : public QObject {
-public:
-    std::set<const QObject*> Painted;
-    bool HoldTimers = false;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            Painted.insert(watched);
-        return HoldTimers && event->type() == QEvent::Timer && qobject_cast<QTimer*>(watched);
-    }
-};
-
-// Runs the event loop until every widget in `widgets` has painted (and so,
-// Qt flushing a sync's paints before it returns, has reached the screen).
-void WaitForPaints(TPaintWatch& watch, const std::vector<const QWidget*>& widgets)
-{
-    const QDeadlineTimer deadline(60000);
-    auto done = [&] {
-        for (const QWidget* widget : widgets)
-            if (!watch.Painted.count(widget))
-                return false;
-        return true;
-    };
-    while (!done()) {
-        if (deadline.hasExpired())
-            qFatal("windowshots: gave up after 60 s waiting for the window's paint");
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-}
 
 void Press(QWidget* target, const QPoint& at)
 {
@@ -90,7 +54,7 @@ void ClickNumbers(TPaintWatch& watch, const QWidget& form, const std::vector<std
         Press(button->Panel(), button->BoundsRect().center());
         panels.push_back(button->Panel());
     }
-    WaitForPaints(watch, panels);
+    watch.WaitFor(panels);
 }
 
 QImage Shot(const QWidget& form)
@@ -119,7 +83,6 @@ int main(int argc, char* argv[])
         return 1;
 
     TPaintWatch watch;
-    QCoreApplication::instance()->installEventFilter(&watch);
     TForm1 form(std::make_unique<TScriptedSource>(RunsPerGrid(), std::make_shared<TSourceLog>()));
     if (!form.Created())
         return 1;
@@ -138,7 +101,7 @@ int main(int argc, char* argv[])
     }
     watch.Painted.clear();
     fill->update();
-    WaitForPaints(watch, {fill});
+    watch.WaitFor({fill});
     shots.emplace_back(QStringLiteral("start"), Shot(form));
 
     ClickNumbers(watch, form, {{5, 7}, {2, 12}});
@@ -156,7 +119,7 @@ int main(int argc, char* argv[])
     for (const auto* panel : form.findChildren<TPanel*>())
         if (panel->Tag() > 0)
             painted.push_back(panel);
-    WaitForPaints(watch, painted);
+    watch.WaitFor(painted);
     shots.emplace_back(QStringLiteral("fill"), Shot(form));
     watch.HoldTimers = false;
 
