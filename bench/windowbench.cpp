@@ -19,9 +19,9 @@
 #include <valgrind/callgrind.h>
 
 #include "floorwindow.h"
+#include "paintwatch.h"
 #include "platform/startup.h"
 #include "stats.h"
-#include "paintwatch.h"
 #include "ui/form1.h"
 #include "ui/panel.h"
 #include "ui/speedbutton.h"

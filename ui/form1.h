@@ -88,7 +88,7 @@ private:
 
     TCouponSheet FSheet;
     bool FCreated = false;
-    bool FIconAsked = false; // the window icon is on its way
+    bool FIconAsked = false;   // the window icon is on its way
     bool FFillToTell = false;  // a fill whose news waits for the die
     bool FFillsInARow = false; // the fill followed another one closely
     QElapsedTimer FSinceFill;  // since the last fill began

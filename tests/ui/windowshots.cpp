@@ -24,9 +24,9 @@
 #include <cstdio>
 #include <memory>
 
+#include "paintwatch.h"
 #include "platform/startup.h"
 #include "support/numberbuttons.h"
-#include "paintwatch.h"
 #include "support/scriptedsource.h"
 #include "ui/form1.h"
 #include "ui/panel.h"
