@@ -153,7 +153,8 @@ void TForm1::CreateControls()
             int(std::max(MarksCaption(g, highest).size(), MarksCaption(g, QStringList()).size())));
         for (int k = 1; k <= NumbersPerGrid; ++k) {
             auto* button = new TSpeedButton(panel, Layout::NumberRect(k));
-            button->setObjectName(QStringLiteral("SpeedButton%1").arg(NumbersPerGrid * (g - 1) + k));
+            // Not QString::arg, which parses its pattern for each of the 392.
+            button->setObjectName(QStringLiteral("SpeedButton") + QString::number(NumbersPerGrid * (g - 1) + k));
             button->SetTag(g);
             button->SetCaption(NumberCaption(k));
             button->SetFont(numberFont);
