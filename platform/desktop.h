@@ -27,6 +27,12 @@ void UseClassicLook();
 //   system has one, rather than making one in TMPDIR.
 void PrepareProcess();
 
+// Raises the soft limits start-up needs where the hard limits allow: file
+// descriptors, and the main thread's stack, which takes starting the
+// program anew with `argv` (once at most; execution goes on here where
+// it cannot). Call first of all, before the environment is changed.
+void RaiseLimits(char* argv[]);
+
 // Why the program cannot start on this machine as it is set up, checked
 // before the application object is made, as one line ready to print; empty
 // when nothing stands in the way. Limits that leave too few file

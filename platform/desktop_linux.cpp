@@ -4,9 +4,11 @@
 
 #include <QByteArray>
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,19 +30,31 @@ namespace {
 volatile std::sig_atomic_t HeldBack = -1;      // where standard error goes while held back
 volatile std::sig_atomic_t StandardError = -1; // the real one meanwhile
 
-// The most file descriptors and the least room start-up has been seen to
-// need, with a margin: about 8 descriptors and 30 MiB of address space
-// beyond what the program holds when main begins, and two of Qt's own
-// threads besides the main one.
-constexpr rlim_t NeededFiles = 20;
+// The least room start-up has been seen to need, with a margin: about 30
+// MiB of address space beyond what the program holds when main begins,
+// and two of Qt's own threads besides the main one.
 constexpr std::size_t NeededAddressSpace = std::size_t{40} << 20;
 constexpr int NeededThreads = 2;
-// Of those descriptors, the ones beyond the three standard ones: what must
-// still be free, whatever the process was handed when it began.
-constexpr int NeededFreeFiles = int(NeededFiles) - 3;
-// fontconfig's parsing of its configuration overflows a main thread's stack
-// of 88 KiB and less; 96 KiB serves.
-constexpr rlim_t NeededStack = rlim_t{96} << 10;
+// The file descriptors that must still be free beyond what the process
+// holds when it begins, as measured: on X11 it started and played with 6
+// in 67 starts of 68, while with 5 GLib now and then ended it, unable to
+// make a pipe (1 start in 10); on Wayland with 11 (with 10 Qt finds no
+// shell integration or crashes); a session bus, which the accessibility
+// bridge then joins, takes one more (with 6 on X11 no start of 4 came up,
+// with 7 all of 41 did).
+constexpr int NeededFreeFilesX11 = 6;
+constexpr int NeededFreeFilesWayland = 11;
+constexpr int NeededFreeFilesForBus = 1;
+// The main thread's stack below the point where it is judged: fontconfig's
+// parsing of its configuration, called from the window's first font
+// lookup, takes it deepest, to 92-98 KiB beyond what the arguments and
+// the environment take (the deepest of 8 starts at each of four sizes of
+// environment, after a fill); with a margin.
+constexpr rlim_t NeededStackDepth = rlim_t{104} << 10;
+// What the soft limits are raised to where they are lower than that and
+// the hard limits allow: Debian's own defaults.
+constexpr rlim_t RaisedFiles = 1024;
+constexpr rlim_t RaisedStack = rlim_t{8} << 20;
 
 // The signals that end a process with nothing more said.
 constexpr std::array<int, 6> FatalSignals{SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP};
@@ -86,6 +100,50 @@ int FreeFiles(int wanted)
     for (const int fd : opened)
         close(fd);
     return int(opened.size());
+}
+
+// Whether Qt is going to try Wayland first, judged as Qt judges it: the
+// platform asked for where one is, else Wayland where a compositor or a
+// Wayland session is named.
+bool QtTriesWaylandFirst()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty())
+        return platform.startsWith("wayland");
+    return qEnvironmentVariableIsSet("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland";
+}
+
+// The file descriptors start-up needs free, by the desktop Qt is going to
+// try first (Wayland, the larger need, where it may fall back to X11).
+int NeededFreeFiles()
+{
+    const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    const bool joinsBus = !bus.isEmpty() && bus != "disabled:";
+    return (QtTriesWaylandFirst() ? NeededFreeFilesWayland : NeededFreeFilesX11)
+        + (joinsBus ? NeededFreeFilesForBus : 0);
+}
+
+// How much of the main thread's stack is taken already at the caller's
+// frame: from there up to the top, where the kernel put the arguments and
+// the environment. 0 when it cannot tell. By the frame's own address: a
+// local's may be on AddressSanitizer's heap.
+rlim_t StackTaken()
+{
+    std::FILE* maps = std::fopen("/proc/self/maps", "re");
+    if (!maps)
+        return 0;
+    const auto frame = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    rlim_t taken = 0;
+    char line[512];
+    while (taken == 0 && std::fgets(line, sizeof line, maps)) {
+        unsigned long low = 0;
+        unsigned long high = 0;
+        if (std::strstr(line, "[stack]") && std::sscanf(line, "%lx-%lx", &low, &high) == 2 && frame >= low
+            && frame < high)
+            taken = rlim_t(high - frame);
+    }
+    std::fclose(maps);
+    return taken;
 }
 
 extern "C" void* DoNothing(void*)
@@ -150,28 +208,56 @@ void PrepareProcess()
     }
 }
 
+void RaiseLimits(char* argv[])
+{
+    // As long-running programs do: a soft limit is the user's default, the
+    // hard one what they allow.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < RaisedFiles && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = std::min(files.rlim_max, RaisedFiles);
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
+
+    // The C library sizes the stacks of the threads Qt starts by the limit
+    // the process began with, so a raised limit takes a start anew, which
+    // then finds it raised and goes on: once at most.
+    rlimit stack{};
+    if (getrlimit(RLIMIT_STACK, &stack) != 0 || stack.rlim_cur == RLIM_INFINITY || stack.rlim_cur >= RaisedStack
+        || stack.rlim_cur >= StackTaken() + NeededStackDepth || stack.rlim_cur >= stack.rlim_max)
+        return;
+    stack.rlim_cur = std::min(stack.rlim_max, RaisedStack);
+    if (setrlimit(RLIMIT_STACK, &stack) == 0 && argv && argv[0])
+        execv("/proc/self/exe", argv);
+    // Where it cannot start anew, the main thread's stack grows by the
+    // raised limit all the same, and it is judged by that.
+}
+
 QString StartProblem()
 {
+    // The descriptors the process was handed when it began count too.
+    const int needed = NeededFreeFiles();
+    const rlim_t neededOpen = rlim_t(needed) + 3;
     rlimit files{};
-    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY && files.rlim_cur < NeededFiles)
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY && files.rlim_cur < neededOpen)
         return QStringLiteral("varnikel: cannot start: at most %1 files may be open at once (ulimit -n), and it "
                               "needs %2")
             .arg(files.rlim_cur)
-            .arg(NeededFiles);
-    // Under the limit, what the process was handed when it began counts too.
-    if (const int free = FreeFiles(NeededFreeFiles); free >= 0 && free < NeededFreeFiles)
+            .arg(neededOpen);
+    if (const int free = FreeFiles(needed); free >= 0 && free < needed)
         return QStringLiteral("varnikel: cannot start: only %1 more files may be opened (ulimit -n is %2, and the "
                               "rest are open already), and it needs %3")
             .arg(free)
             .arg(files.rlim_cur)
-            .arg(NeededFreeFiles);
+            .arg(needed);
 
+    // The arguments and the environment take their share of the stack.
     rlimit stack{};
-    if (getrlimit(RLIMIT_STACK, &stack) == 0 && stack.rlim_cur != RLIM_INFINITY && stack.rlim_cur < NeededStack)
-        return QStringLiteral("varnikel: cannot start: the stack may grow to %1 KiB only (ulimit -s), and it needs "
-                              "%2 KiB")
+    if (const rlim_t stackNeeded = StackTaken() + NeededStackDepth;
+        getrlimit(RLIMIT_STACK, &stack) == 0 && stack.rlim_cur != RLIM_INFINITY && stack.rlim_cur < stackNeeded)
+        return QStringLiteral("varnikel: cannot start: the stack may grow to %1 KiB only (ulimit -s), and with "
+                              "this environment it needs %2 KiB")
             .arg(stack.rlim_cur / 1024)
-            .arg(NeededStack / 1024);
+            .arg((stackNeeded + 1023) / 1024);
 
     rlimit space{};
     if (getrlimit(RLIMIT_AS, &space) == 0 && space.rlim_cur != RLIM_INFINITY) {

@@ -17,6 +17,10 @@ void PrepareProcess()
     SetErrorMode(SetErrorMode(0) | SEM_FAILCRITICALERRORS);
 }
 
+void RaiseLimits(char*[])
+{
+}
+
 QString StartProblem()
 {
     return {};

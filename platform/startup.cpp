@@ -10,6 +10,7 @@
 
 TStartUp::TStartUp(int argc, char* argv[])
 {
+    RaiseLimits(argc > 0 ? argv : nullptr);
     if (argc > 0 && argv[0])
         FArgv[0] = argv[0];
     PrepareProcess();

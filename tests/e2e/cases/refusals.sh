@@ -107,6 +107,73 @@ check_small_stack() {
     bash -c 'ulimit -s "$1" && exec timeout 60 "$2"' - "${extra[0]}" "$program"
 }
 
+# limits <outcome> <files soft> <files hard> <free> <stack soft> <stack hard>
+# <environment> [bus]: started with those descriptor limits, all but <free>
+# of the soft limit's descriptors open, those stack limits (KiB, or
+# unlimited) and an environment grown by that many KiB; with "bus", in a
+# session with a bus and the AT-SPI registry, otherwise with none.
+# <outcome> "plays": it comes up and plays; "refuses": status 1 at once,
+# one line saying what it cannot start with, no core. Never a crash or a
+# hang.
+check_limits() {
+  local outcome=${extra[0]} status
+  start_desktop
+  export XDG_RUNTIME_DIR=$work
+  if [ "${extra[7]:-}" = bus ]; then
+    start_session_bus
+    start_atspi_bus
+  else
+    unset DBUS_SESSION_BUS_ADDRESS
+  fi
+  mkdir -p "$work/scratch"
+  (cd "$work/scratch" && ulimit -c unlimited && exec /usr/bin/python3 -c '
+import os, resource, sys
+def limit(kib):
+    return resource.RLIM_INFINITY if kib == "unlimited" else int(kib) * 1024
+files_soft, files_hard, free = int(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3])
+stack_soft, stack_hard = limit(sys.argv[4]), limit(sys.argv[5])
+environment, program = int(sys.argv[6]), sys.argv[7]
+if environment:
+    os.environ["VARNIKEL_E2E_PADDING"] = "x" * (environment * 1024)
+null = os.open("/dev/null", os.O_RDONLY)
+os.set_inheritable(null, True)
+# Only what is counted here is open: nothing the check inherited.
+for fd in map(int, os.listdir("/proc/self/fd")):
+    if fd > 2 and fd != null:
+        try:
+            os.close(fd)
+        except OSError:
+            pass
+for fd in range(3, files_soft - free):
+    os.dup2(null, fd, inheritable=True)
+if null >= files_soft - free:
+    os.close(null)
+resource.setrlimit(resource.RLIMIT_NOFILE, (files_soft, files_hard))
+resource.setrlimit(resource.RLIMIT_STACK, (stack_soft, stack_hard))
+os.execv(program, [program])' "${extra[@]:1:6}" "$program") >"$work/out" 2>"$work/err" &
+  program_pid=$!
+  started "$program_pid"
+  up_or_ended() { find_window || ended; }
+  wait_for "the program to show its window or end" up_or_ended
+  if ended; then
+    wait "$program_pid"
+    status=$?
+    [ "$outcome" = refuses ] || fail "it ended with status $status and no window, saying: $(cat "$work/err"); left: $(ls -A "$work/scratch")"
+    [ "$status" = 1 ] || fail "exit status $status, not 1, saying: $(cat "$work/err")"
+    [ "$(wc -l <"$work/err")" = 1 ] && grep -q '^varnikel: cannot start: ' "$work/err" ||
+      fail "expected one line saying why it cannot start, got: $(cat "$work/err")"
+    [ -z "$(ls -A "$work/scratch")" ] || fail "it left $(ls -A "$work/scratch")"
+    echo "(${extra[*]}) $(cat "$work/err")"
+    return
+  fi
+  [ "$outcome" = plays ] || fail "it came up where it was expected to refuse"
+  wait_for "the window's first frame" painted
+  click_number 3 9
+  eventually marked_are "3 9" || fail "expected only number 9 of grid 3 red, got: ${marked:-nothing}"
+  close_program
+  echo "(${extra[*]}) plays"
+}
+
 # tampered <program built with a damaged logo>, tampered-both <... and
 # banner>: it ends with a failure, no window ever mapped, one line on
 # standard error naming each damaged picture.
