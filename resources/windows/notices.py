@@ -7,11 +7,14 @@ line ends.
              <program's licence> <out folder>
 
 What of Qt's bundled code is inside comes from the link map: each of Qt's
-third-party folders is named by the archive member that carries it. A Qt
-with a folder this table does not know stops the build, so that a new one
-is looked at before it is shipped or left out.
+third-party folders, and each piece of others' code that Qt's own folders
+hold (named by their qt_attribution.json files), is named by the archive
+member that carries it. A Qt with a folder or an attribution these tables
+do not know stops the build, so that a new one is looked at before it is
+shipped or left out.
 """
 
+import json
 import re
 import shutil
 import sys
@@ -49,6 +52,29 @@ THIRD_PARTY = {
     "xcb": ("xcb", None),
 }
 
+# Others' code in Qt's own folders, by its attribution's Id: (its name in
+# NOTICES.txt, the link map's member that carries it; None where no
+# Windows build of ours can carry it).
+ATTRIBUTIONS = {
+    "unicode-character-database": ("the Unicode Character Database (UCD), Unicode-DFS-2016",
+                                   r"libQt6Core\.a\((qchar|qstring|qunicodetools)\.cpp\.obj\)"),
+    "unicode-cldr": ("the Unicode Common Locale Data Repository (CLDR), Unicode-DFS-2016",
+                     r"libQt6Core\.a\((qlocale|qtimezoneprivate)\.cpp\.obj\)"),
+    "siphash": ("the SipHash algorithm, CC0-1.0", r"libQt6Core\.a\(qhash\.cpp\.obj\)"),
+    "grayraster": ("FreeType's anti-aliasing rasterizer, FTL", r"libQt6Gui\.a\(qgrayraster\.c\.obj\)"),
+    "smooth-scaling-algorithm": ("the smooth scaling algorithm from Imlib2, BSD-2-Clause and Imlib2",
+                                 r"libQt6Gui\.a\(qimagescale\.cpp\.obj\)"),
+    "xserverhelper": ("the X server's region code, X11 and HPND", r"libQt6Gui\.a\(qregion\.cpp\.obj\)"),
+    "aglfn": ("the Adobe Glyph List For New Fonts, BSD-3-Clause", r"libQt6Gui\.a\(qfontsubset\.cpp\.obj\)"),
+    "opengl-headers": ("the OpenGL headers, MIT", r"libQt6(Gui|OpenGL)\.a\(qopengl"),
+    "opengl-es2-headers": ("the OpenGL ES 2 headers, MIT", r"libQt6(Gui|OpenGL)\.a\(qopengl"),
+    "vulkan-xml-spec": ("the Vulkan API Registry", r"libQt6Gui\.a\(qvulkan"),
+    "psl": ("the Public Suffix List", r"libQt6Network\.a\("),
+    "libdbus-1-headers": ("libdbus-1's headers", r"libQt6DBus\.a\("),
+    "qeventdispatcher_cf": ("the macOS event dispatcher", None),
+    "cocoa-platform-plugin": ("the Cocoa platform plugin", None),
+}
+
 # What of Debian's copyright files is about code that is not in the .exe:
 # the packaging, and the MinGW-w64 tools and libraries it never links.
 NOT_LINKED = re.compile(r"Files: (debian/|mingw-w64-tools/|mingw-w64-libraries/(libmangle|pseh|winstorecompat)/|"
@@ -83,21 +109,46 @@ def gcc_exception(copyright_file):
             "(licences/GPL-3.0-or-later.txt), with this exception:\n\n" + found.group(0))
 
 
+def attributions(folder):
+    # Qt's files hold line breaks inside strings, which strict JSON refuses.
+    data = json.loads((folder / "qt_attribution.json").read_text(), strict=False)
+    return data if isinstance(data, list) else [data]
+
+
+def licence_files(entry):
+    names = entry.get("LicenseFiles") or []
+    return ([names] if isinstance(names, str) else names) + ([entry["LicenseFile"]] if entry.get("LicenseFile") else [])
+
+
 def main(link_map, qt, template, licence, out):
     qt, out = Path(qt), Path(out)
     linked = Path(link_map).read_text(errors="replace")
-    notices = qt / "3rdparty-notices"
+    sources = (qt / "attributions" / "src").resolve()
+    notices = sources / "3rdparty"
     folders = sorted(p.name for p in notices.iterdir() if p.is_dir())
     unknown = [f for f in folders if f not in THIRD_PARTY]
     if unknown:
         sys.exit(f"notices.py: Qt's third-party code {', '.join(unknown)} is not in the table: is it linked?")
     inside = [f for f in folders if THIRD_PARTY[f][1] and re.search(THIRD_PARTY[f][1], linked)]
+    own = {}
+    for attribution in sorted(sources.rglob("qt_attribution.json")):
+        if notices in attribution.parents:
+            continue
+        for entry in attributions(attribution.parent):
+            if entry["Id"] not in ATTRIBUTIONS:
+                sys.exit(f"notices.py: Qt's attribution {entry['Id']} ({attribution}) is not in the table: is it linked?")
+            if ATTRIBUTIONS[entry["Id"]][1] and re.search(ATTRIBUTIONS[entry["Id"]][1], linked):
+                own[entry["Id"]] = (attribution.parent, entry)
 
     if out.exists():
         shutil.rmtree(out)
-    names = textwrap.fill(", ".join(THIRD_PARTY[f][0] for f in inside) + ".", width=76, initial_indent="  ",
-                          subsequent_indent="  ")
-    write(out / "NOTICES.txt", Path(template).read_text().replace("  <third-party>.", names))
+
+    def listed(names):
+        return textwrap.fill(", ".join(names) + ".", width=76, initial_indent="  ", subsequent_indent="  ")
+
+    text = Path(template).read_text().replace("  <third-party>.", listed(THIRD_PARTY[f][0] for f in inside))
+    text = text.replace("  <attributed>.", listed(ATTRIBUTIONS[i][0] for i in sorted(own)))
+    write(out / "NOTICES.txt", text)
     write(out / "licences/GPL-3.0-or-later.txt", Path(licence).read_text())
     for name in ("LGPL-3.0-only.txt", "GPL-3.0-only.txt"):
         write(out / "licences/qt" / name, (qt / name).read_text())
@@ -105,6 +156,10 @@ def main(link_map, qt, template, licence, out):
         for source in sorted((notices / folder).rglob("*")):
             if source.is_file():
                 write(out / "licences/qt/3rdparty" / source.relative_to(notices), source.read_text(errors="replace"))
+    # Each beside its folder's attribution, as in Qt's source.
+    for folder, entry in own.values():
+        for source in [folder / "qt_attribution.json"] + [(folder / name).resolve() for name in licence_files(entry)]:
+            write(out / "licences/qt" / source.relative_to(sources), source.read_text(errors="replace"))
     write(out / "licences/mingw-w64-runtime.txt", mingw_runtime("/usr/share/doc/mingw-w64-common/copyright"))
     write(out / "licences/gcc-runtime-library-exception.txt",
           gcc_exception("/usr/share/doc/gcc-mingw-w64-base/copyright"))

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The notices that go beside varnikel.exe: Windows' line ends, the terms of
 # what Qt bundles and the linker put in, none for what no Windows build of
-# it holds, and no Debian packaging text.
-#   notices_test.sh <notices folder>
+# it holds, no Debian packaging text, and every attribution that what the
+# linker put in carries (notices_linked.py).
+#   notices_test.sh <notices folder> <link map> <static Qt>
 set -uo pipefail
-notices=$1
+notices=$1 link_map=$2 qt=$3
 fail() { echo "FAIL (windows notices): $*" >&2; exit 1; }
 [ -f "$notices/NOTICES.txt" ] || fail "no NOTICES.txt in $notices"
 lf_only=$(cd "$notices" && find . -type f -print0 | xargs -0 grep -l -v $'\r$' | head -n 5)
@@ -19,4 +20,9 @@ done
 grep -rl 'Files: debian/' "$notices" && fail "Debian's packaging text is among the notices"
 grep -q 'GCC RUNTIME LIBRARY EXCEPTION' "$notices/licences/gcc-runtime-library-exception.txt" ||
   fail "no GCC Runtime Library Exception"
+# The parts of Qt's own folders that every build of it links.
+for part in UCD CLDR Unicode-DFS-2016 Imlib2 HPND FTL SipHash CC0-1.0; do
+  tr -d '\r' <"$notices/NOTICES.txt" | tr '\n' ' ' | tr -s ' ' | grep -qF "$part" || fail "NOTICES.txt does not name $part"
+done
+/usr/bin/python3 "$(dirname "$0")/notices_linked.py" "$link_map" "$qt" "$notices" || exit 1
 echo "ok (windows notices): $(find "$third" -mindepth 1 -maxdepth 1 -type d -printf '%f ' | tr ' ' '\n' | sort | tr '\n' ' ')"
