@@ -25,4 +25,14 @@ for part in UCD CLDR Unicode-DFS-2016 Imlib2 HPND FTL SipHash CC0-1.0; do
   tr -d '\r' <"$notices/NOTICES.txt" | tr '\n' ' ' | tr -s ' ' | grep -qF "$part" || fail "NOTICES.txt does not name $part"
 done
 /usr/bin/python3 "$(dirname "$0")/notices_linked.py" "$link_map" "$qt" "$notices" || exit 1
+# And that check sees a missing one: the notices less Imlib2's terms.
+lacking=$(mktemp -d)
+trap 'rm -rf "$lacking"' EXIT
+cp -r "$notices/." "$lacking"
+rm "$lacking/licences/qt/src/gui/painting/QIMAGETRANSFORM_LICENSE.txt" ||
+  fail "no licences/qt/src/gui/painting/QIMAGETRANSFORM_LICENSE.txt for the smooth scaling code"
+said=$(/usr/bin/python3 "$(dirname "$0")/notices_linked.py" "$link_map" "$qt" "$lacking" 2>&1) &&
+  fail "the check of linked attributions passed without Imlib2's terms"
+grep -q 'smooth-scaling-algorithm.*QIMAGETRANSFORM_LICENSE' <<<"$said" ||
+  fail "the check of linked attributions, without Imlib2's terms, said: $said"
 echo "ok (windows notices): $(find "$third" -mindepth 1 -maxdepth 1 -type d -printf '%f ' | tr ' ' '\n' | sort | tr '\n' ' ')"
