@@ -56,21 +56,25 @@ THIRD_PARTY = {
 # NOTICES.txt, the link map's member that carries it; None where no
 # Windows build of ours can carry it).
 ATTRIBUTIONS = {
-    "unicode-character-database": ("the Unicode Character Database (UCD), Unicode-DFS-2016",
+    "unicode-character-database": ("the Unicode Character Database (UCD; Unicode-DFS-2016)",
                                    r"libQt6Core\.a\((qchar|qstring|qunicodetools)\.cpp\.obj\)"),
-    "unicode-cldr": ("the Unicode Common Locale Data Repository (CLDR), Unicode-DFS-2016",
+    "unicode-cldr": ("the Unicode Common Locale Data Repository (CLDR; Unicode-DFS-2016)",
                      r"libQt6Core\.a\((qlocale|qtimezoneprivate)\.cpp\.obj\)"),
-    "siphash": ("the SipHash algorithm, CC0-1.0", r"libQt6Core\.a\(qhash\.cpp\.obj\)"),
-    "grayraster": ("FreeType's anti-aliasing rasterizer, FTL", r"libQt6Gui\.a\(qgrayraster\.c\.obj\)"),
-    "smooth-scaling-algorithm": ("the smooth scaling algorithm from Imlib2, BSD-2-Clause and Imlib2",
+    "siphash": ("the SipHash algorithm (CC0-1.0)", r"libQt6Core\.a\(qhash\.cpp\.obj\)"),
+    "grayraster": ("FreeType's anti-aliasing rasterizer (FTL or GPL-2.0-only)", r"libQt6Gui\.a\(qgrayraster\.c\.obj\)"),
+    "smooth-scaling-algorithm": ("the smooth scaling algorithm from Imlib2 (BSD-2-Clause and Imlib2)",
                                  r"libQt6Gui\.a\(qimagescale\.cpp\.obj\)"),
-    "xserverhelper": ("the X server's region code, X11 and HPND", r"libQt6Gui\.a\(qregion\.cpp\.obj\)"),
-    "aglfn": ("the Adobe Glyph List For New Fonts, BSD-3-Clause", r"libQt6Gui\.a\(qfontsubset\.cpp\.obj\)"),
-    "opengl-headers": ("the OpenGL headers, MIT", r"libQt6(Gui|OpenGL)\.a\(qopengl"),
-    "opengl-es2-headers": ("the OpenGL ES 2 headers, MIT", r"libQt6(Gui|OpenGL)\.a\(qopengl"),
+    "xserverhelper": ("the X server's region code (X11 and HPND)", r"libQt6Gui\.a\(qregion\.cpp\.obj\)"),
+    "aglfn": ("the Adobe Glyph List For New Fonts (BSD-3-Clause)", r"libQt6Gui\.a\(qfontsubset\.cpp\.obj\)"),
+    "opengl-headers": ("the OpenGL headers (MIT)", r"libQt6(Gui|OpenGL)\.a\(qopengl"),
+    "opengl-es2-headers": ("the OpenGL ES 2 headers (MIT)", r"libQt6(Gui|OpenGL)\.a\(qopengl"),
     "vulkan-xml-spec": ("the Vulkan API Registry", r"libQt6Gui\.a\(qvulkan"),
     "psl": ("the Public Suffix List", r"libQt6Network\.a\("),
     "libdbus-1-headers": ("libdbus-1's headers", r"libQt6DBus\.a\("),
+    # Qt Test's: in the test programs, never in the program.
+    "cycle": ("the CPU cycle counter code (MIT)", r"libQt6Test\.a\("),
+    "valgrind": ("Valgrind's headers", None),  # Linux only
+    "linuxperf": ("Linux's perf event header", None),
     "qeventdispatcher_cf": ("the macOS event dispatcher", None),
     "cocoa-platform-plugin": ("the Cocoa platform plugin", None),
 }
@@ -144,7 +148,8 @@ def main(link_map, qt, template, licence, out):
         shutil.rmtree(out)
 
     def listed(names):
-        return textwrap.fill(", ".join(names) + ".", width=76, initial_indent="  ", subsequent_indent="  ")
+        return textwrap.fill(", ".join(names) + ".", width=76, initial_indent="  ", subsequent_indent="  ",
+                             break_on_hyphens=False)
 
     text = Path(template).read_text().replace("  <third-party>.", listed(THIRD_PARTY[f][0] for f in inside))
     text = text.replace("  <attributed>.", listed(ATTRIBUTIONS[i][0] for i in sorted(own)))

@@ -29,8 +29,8 @@
 #                                       status 3 and change nothing
 #   installer.sh last-page <setup.exe>  taken through its pages as a person
 #                                       would, the program its last page
-#                                       starts is started by the desktop's
-#                                       shell, not by the installer
+#                                       starts is started through the
+#                                       desktop's shell, not by the installer
 #   installer.sh languages <setup.exe>  in each of the program's languages
 #                                       (LANGUAGES), the installer and the
 #                                       uninstaller ask for the running
@@ -299,7 +299,7 @@ check_failing() {
 }
 
 check_last_page() {
-  local parent status
+  local parent status installer
   fresh_prefix
   kind machine
   # It waits for what the installer started, the program too.
@@ -311,16 +311,23 @@ check_last_page() {
   export DISPLAY=$(cat "$work/display")
   beside "$(windows_path "$SETUPPROBE")" click-through "$limit" || fail "the installer's pages: $(cat "$work/out")"
   cat "$work/out"
+  installer=$(tr -d '\r' <"$work/out" | sed -n 's/^installer: //p')
   wait_for "the program its last page starts" find_window
-  beside "$(windows_path "$SETUPPROBE")" parent "$title" || fail "no parent: $(cat "$work/out")"
+  beside "$(windows_path "$SETUPPROBE")" parent varnikel.exe || fail "no parent: $(cat "$work/out")"
   parent=$(tr -d '\r' <"$work/out")
-  [ "${parent,,}" = explorer.exe ] || fail "the program the last page started was started by $parent, not the desktop's shell"
-  installed_as machine
+  # Not the installer, but the shell: Wine 8's desktop serves no shell
+  # window to start it through, so the installer hands it to an
+  # explorer.exe of its own, which starts it and ends.
+  [ "${parent##* }" != "$installer" ] || fail "the installer (process $installer) started the program itself"
+  [[ ${parent,,} == "explorer.exe "* || $parent == "(ended) "* ]] ||
+    fail "the program the last page started was started by $parent, not the desktop's shell"
   wmctrl -i -c "$window"
   wait_for "the installer and the program to end" gone "$program_pid"
   wait "$program_pid"
   status=$?
   [ "$status" = 0 ] || fail "the interactive install ended with status $status"
+  # Wine writes its registry out once its server ends.
+  installed_as machine
   echo "ok (windows installer, last page): the program it starts is started by $parent, as the user"
 }
 

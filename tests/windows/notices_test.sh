@@ -29,8 +29,8 @@ done
 lacking=$(mktemp -d)
 trap 'rm -rf "$lacking"' EXIT
 cp -r "$notices/." "$lacking"
-rm "$lacking/licences/qt/src/gui/painting/QIMAGETRANSFORM_LICENSE.txt" ||
-  fail "no licences/qt/src/gui/painting/QIMAGETRANSFORM_LICENSE.txt for the smooth scaling code"
+rm "$lacking/licences/qt/gui/painting/QIMAGETRANSFORM_LICENSE.txt" ||
+  fail "no licences/qt/gui/painting/QIMAGETRANSFORM_LICENSE.txt for the smooth scaling code"
 said=$(/usr/bin/python3 "$(dirname "$0")/notices_linked.py" "$link_map" "$qt" "$lacking" 2>&1) &&
   fail "the check of linked attributions passed without Imlib2's terms"
 grep -q 'smooth-scaling-algorithm.*QIMAGETRANSFORM_LICENSE' <<<"$said" ||

@@ -2,12 +2,15 @@
 //   setupprobe click-through <seconds>  goes through the installer's
 //                                       pages as a person taking every
 //                                       default would (its Next, Install
-//                                       and Finish), until its window goes
+//                                       and Finish), until its window goes,
+//                                       printing its process id and pages
 //   setupprobe answer <button> <seconds> waits for a message box, prints
 //                                       its text (UTF-8) and presses the
 //                                       button (2 Cancel, 4 Retry)
-//   setupprobe parent <window title>    prints the name of the program that
-//                                       started the window's process
+//   setupprobe parent <program.exe>     prints the name and process id of
+//                                       the program that started it (the
+//                                       first one running); "(ended)" for
+//                                       the name of one that has ended
 //   setupprobe hold <file>              holds the file open, shared with no
 //                                       one, until it is ended
 // Status 1, saying what it waited for, where that did not come in time.
@@ -85,6 +88,9 @@ int clickThrough(int seconds)
         }
         std::this_thread::sleep_for(poll);
     }
+    DWORD installer = 0;
+    GetWindowThreadProcessId(wizard, &installer);
+    print(L"installer: " + std::to_wstring(installer));
     std::wstring lastPage;
     while (IsWindow(wizard)) {
         if (Clock::now() > deadline) {
@@ -125,28 +131,31 @@ int answer(int button, int seconds)
     return 0;
 }
 
-int parent(const wchar_t* title)
+int parent(const wchar_t* program)
 {
-    HWND window = FindWindowW(nullptr, title);
-    DWORD process = 0;
-    if (!window || !GetWindowThreadProcessId(window, &process)) {
-        print(L"setupprobe: no such window");
-        return 1;
-    }
+    // By its process, not its window: under Wine, FindWindow from here
+    // does not find the window of a program that the shell started.
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof entry;
     DWORD parentId = 0;
-    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
-        if (entry.th32ProcessID == process)
+    bool running = false;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more && !running; more = Process32NextW(snapshot, &entry))
+        if (_wcsicmp(entry.szExeFile, program) == 0) {
+            running = true;
             parentId = entry.th32ParentProcessID;
+        }
     std::wstring name = L"(ended)";
     entry.dwSize = sizeof entry;
-    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
+    for (BOOL more = Process32FirstW(snapshot, &entry); more && running; more = Process32NextW(snapshot, &entry))
         if (entry.th32ProcessID == parentId)
             name = entry.szExeFile;
     CloseHandle(snapshot);
-    print(name);
+    if (!running) {
+        print(L"setupprobe: no such program runs");
+        return 1;
+    }
+    print(name + L" " + std::to_wstring(parentId));
     return 0;
 }
 
@@ -175,6 +184,7 @@ int wmain(int count, wchar_t** arguments)
         return parent(arguments[2]);
     if (mode == L"hold" && count == 3)
         return hold(arguments[2]);
-    print(L"usage: setupprobe click-through <seconds> | answer <button> <seconds> | parent <title> | hold <file>");
+    print(
+        L"usage: setupprobe click-through <seconds> | answer <button> <seconds> | parent <program.exe> | hold <file>");
     return 2;
 }
