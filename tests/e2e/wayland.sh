@@ -11,7 +11,8 @@
 #                                  with status 0
 #   wayland.sh compositor-dies <program>
 #                                  weston killed under the program: it ends
-#                                  with status 1 and Qt's one line saying so
+#                                  with Qt's own failure status and Qt's one
+#                                  line saying so
 #   wayland.sh runtime-open <program>
 #   wayland.sh runtime-not-ours <program>
 #                                  the session's runtime folder, where the
@@ -192,7 +193,12 @@ PY
   wait "$program_pid"
   status=$?
   said=$(cat "$work/said")
-  [ "$status" = 1 ] || fail "exit status $status, not 1, once its compositor died; it said: $said"
+  # Qt's Wayland plugin ends the process itself, with status 1 in Qt 6.4
+  # and 255 in Qt 6.8; 0 or a signal is wrong.
+  case $status in
+    1 | 255) ;;
+    *) fail "exit status $status, not Qt's 1 or 255, once its compositor died; it said: $said" ;;
+  esac
   [ "$said" = "The Wayland connection broke. Did the Wayland compositor die?" ] ||
     fail "expected Qt's one line on its compositor's death, got $(grep -c '' <<<"$said") lines: $said"
 }
