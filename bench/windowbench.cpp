@@ -28,12 +28,15 @@
 
 namespace {
 
-void Click(TSpeedButton* button)
+// A click at `time` ms.
+void Click(TSpeedButton* button, quint64 time)
 {
     const QPointF at = button->BoundsRect().center();
     const QPointF global = button->Panel()->mapToGlobal(at);
     QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    press.setTimestamp(time);
+    release.setTimestamp(time);
     QCoreApplication::sendEvent(button->Panel(), &press);
     QCoreApplication::sendEvent(button->Panel(), &release);
 }
@@ -87,18 +90,21 @@ int main(int argc, char* argv[])
         form.Button1Click();
         watch.WaitFor(grids);
     };
+    // A second apart, as a hand clicks: clicks closer together on one
+    // button are taken for one.
+    quint64 clickedAt = 0;
     // Alternately marking and unmarking the same number, in a grid thinned
     // first so that every click is taken.
     auto click = [&] {
         watch.Painted.clear();
-        Click(number);
+        Click(number, clickedAt += 1000);
         watch.WaitFor({numberPanel});
     };
     auto prepareClicks = [&] {
         fill();
         for (TSpeedButton* other : number->Panel()->Buttons())
             if (other->Down()) {
-                Click(other);
+                Click(other, clickedAt += 1000);
                 watch.WaitFor({numberPanel});
             }
     };

@@ -92,6 +92,8 @@ void TPanel::RemoveButton(TSpeedButton* button)
     std::erase(FButtons, button);
     if (FPressed == button)
         FPressed = nullptr;
+    if (FClicked == button)
+        FClicked = nullptr;
     update(button->BoundsRect());
 }
 
@@ -121,6 +123,7 @@ void TPanel::paintEvent(QPaintEvent* event)
 
 void TPanel::CancelPress()
 {
+    FEcho = false;
     if (TSpeedButton* button = std::exchange(FPressed, nullptr))
         button->SetHeld(false);
 }
@@ -134,8 +137,10 @@ void TPanel::mousePressEvent(QMouseEvent* event)
     // A press still held here lost its release somewhere.
     CancelPress();
     FPressed = ButtonAt(event->position().toPoint());
-    if (FPressed)
-        FPressed->SetHeld(true);
+    if (!FPressed)
+        return;
+    FEcho = FPressed == FClicked && event->timestamp() >= FClickedAt && event->timestamp() - FClickedAt < EchoMs;
+    FPressed->SetHeld(true);
 }
 
 void TPanel::mouseMoveEvent(QMouseEvent* event)
@@ -154,8 +159,11 @@ void TPanel::mouseReleaseEvent(QMouseEvent* event)
     FPressed = nullptr;
     const bool over = button->BoundsRect().contains(event->position().toPoint());
     button->SetHeld(false);
-    if (over)
-        button->Click();
+    if (!over || std::exchange(FEcho, false))
+        return;
+    FClicked = button;
+    FClickedAt = event->timestamp();
+    button->Click();
 }
 
 void TPanel::hideEvent(QHideEvent* event)

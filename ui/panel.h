@@ -39,7 +39,9 @@ private:
 // clicks it when the mouse is released over it (released elsewhere, the
 // press is cancelled). A press whose release may never come (the window
 // hidden or left for another while the mouse is held, the mouse grabbed
-// away, a new press before the release) is let up without a click.
+// away, a new press before the release) is let up without a click. A click
+// whose press follows the release of a click on the same button within
+// EchoMs is that click's echo, and clicks nothing.
 class TPanel : public QWidget {
     Q_OBJECT
 
@@ -51,6 +53,12 @@ public:
     void SetTag(int tag) { FTag = tag; }
 
     static constexpr int BevelWidth = 2;
+    // Orca 43's flat review clicks a second time, a few pixels on, when it
+    // reads the pointer back before its first click moved it: the AT-SPI
+    // registry, waiting on Orca for the key's release, holds both clicks
+    // and then sends them together, a millisecond or two apart. No hand
+    // lets a mouse button up and presses it again this fast.
+    static constexpr unsigned EchoMs = 25;
 
     // The hosted buttons, in the order they were made.
     [[nodiscard]] const std::vector<TSpeedButton*>& Buttons() const { return FButtons; }
@@ -95,5 +103,8 @@ private:
     bool FHoldRepaints = false;
     QRect FHeldRepaint; // around the buttons whose repaints wait
     std::shared_ptr<TFaceMemo> FFaceMemo = std::make_shared<TFaceMemo>();
-    TPanelCaption* FCaption; // a child object, owned by the panel
+    bool FEcho = false;               // the press is the last click's echo
+    TSpeedButton* FClicked = nullptr; // the button last clicked
+    quint64 FClickedAt = 0;           // when its click's release came
+    TPanelCaption* FCaption;          // a child object, owned by the panel
 };

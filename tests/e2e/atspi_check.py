@@ -400,21 +400,27 @@ def told_toggle(g, k, marked):
 
 @case
 def a_flat_review_click_toggles_once():
-    """Orca's flat-review click, with the pointer elsewhere: a click through
-    the registry, and straight after it the button's "click" or "press"
-    action, which Orca runs when it reads the pointer back before the click
-    moved it. A click on another number follows; once that one is told, the
-    first has been handled too, and the number has toggled exactly once, as
-    its state-changed events say (the news of two clicks so close together
-    is read after both, when it names the second)."""
+    """Orca 43's flat-review click, with the pointer elsewhere, when it reads
+    the pointer back before its click moved it: a click through the
+    registry at its click point (a pixel left of the centre), a second one
+    at the centre, and the button's "click" or "press" action, all arriving
+    together (the registry holds Orca's clicks while it waits on Orca for
+    the key's release). A click on another number follows; once that one is
+    told, the first has been handled too, and the number has toggled
+    exactly once, as its state-changed events say (the news of two clicks
+    so close together is read after both, when it names the second). Each
+    try comes a key press's time after the last, as a player's do."""
     box, marker = seen.numbers[(3, 17)], seen.numbers[(GRIDS, 1)]
     fallbacks = [name for name in action_names(box) if name.lower() in ("click", "press")]
+    x, y = centre(box)
     for attempt in range(6):
         marked = attempt % 2 == 0
         before = len(changes)
         told.clear()
+        time.sleep(0.2)
         Atspi.generate_mouse_event(1, 1, "abs")
-        Atspi.generate_mouse_event(*centre(box), "b1c")
+        Atspi.generate_mouse_event(x - 1, y, "b1c")
+        Atspi.generate_mouse_event(x, y, "b1c")
         for name in fallbacks:
             Atspi.Action.do_action(box, action_names(box).index(name))
         Atspi.generate_mouse_event(*centre(marker), "b1c")
@@ -425,6 +431,23 @@ def a_flat_review_click_toggles_once():
             fail(f"click {attempt + 1} on grid 3 number 17 made {toggles}, "
                  f"leaving it {'checked' if checked(box) else 'unchecked'}")
     return f"6 clicks (actions after the click: {fallbacks}), each one toggle"
+
+
+@case
+def a_double_click_toggles_twice():
+    """Two clicks a hand makes, as quick as a double click, on one number
+    and then another: each counts."""
+    for g, k in ((5, 30), (6, 31)):
+        box = seen.numbers[(g, k)]
+        before = len(changes)
+        Atspi.generate_mouse_event(*centre(box), "b1c")
+        wait_for(f"grid {g} number {k} to be checked", lambda b=box: checked(b))
+        time.sleep(0.12)
+        Atspi.generate_mouse_event(*centre(box), "b1c")
+        wait_for(f"grid {g} number {k} to be unchecked again", lambda b=box: not checked(b))
+        toggles = [change for change in changes[before:] if change[0] == box.get_name()]
+        if toggles != [(box.get_name(), True), (box.get_name(), False)]:
+            fail(f"a double click on grid {g} number {k} made {toggles}")
 
 
 @case

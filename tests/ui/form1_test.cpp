@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -57,6 +58,8 @@ private slots:
     void releaseElsewhereCancels();
     void lostReleaseLetsUp_data();
     void lostReleaseLetsUp();
+    void echoOfAClickClicksNothing_data();
+    void echoOfAClickClicksNothing();
     void handlerReadsTagAndCaption();
 
     void fillShowsTheDraw();
@@ -463,6 +466,60 @@ void TestForm1::lostReleaseLetsUp()
     QVERIFY2(!held->LooksPressed(), qPrintable(Where(held)));
     QVERIFY(next->Down());
     ExpectLooksFollowSheet();
+}
+
+// Two clicks, the second's press `gap` ms after the first's release, on
+// the same number or the next: a second click on the same number this
+// soon is the first's echo (Orca 43's flat review clicks again, pixels
+// on, when it could not see its first click land), and clicks nothing; a
+// hand's clicks, and clicks on two numbers, each count.
+void TestForm1::echoOfAClickClicksNothing_data()
+{
+    QTest::addColumn<int>("gap");
+    QTest::addColumn<bool>("sameNumber");
+    QTest::addColumn<int>("clicks");
+    QTest::newRow("arriving together") << 0 << true << 1;
+    QTest::newRow("10 ms on") << 10 << true << 1;
+    QTest::newRow("just inside the echo") << int(TPanel::EchoMs) - 1 << true << 1;
+    QTest::newRow("as fast as a hand") << int(TPanel::EchoMs) << true << 2;
+    QTest::newRow("a quick double click") << 80 << true << 2;
+    QTest::newRow("the next number, together") << 0 << false << 2;
+}
+
+void TestForm1::echoOfAClickClicksNothing()
+{
+    QFETCH(int, gap);
+    QFETCH(bool, sameNumber);
+    QFETCH(int, clicks);
+    TSpeedButton* first = Number(5, 20);
+    TSpeedButton* second = sameNumber ? first : Number(5, 21);
+    TPanel* panel = first->Panel();
+    quint64 time = 1000;
+    // A press and its release at `at`, the pixels apart that Orca's two
+    // clicks are.
+    auto click = [&](TSpeedButton* button, int dx) {
+        const QPointF at = button->BoundsRect().topLeft() + QPointF(2 + dx, 8);
+        const QPointF global = panel->mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        press.setTimestamp(time);
+        release.setTimestamp(time += 1);
+        QCoreApplication::sendEvent(panel, &press);
+        QCoreApplication::sendEvent(panel, &release);
+    };
+    click(first, 0);
+    QVERIFY(first->Down());
+    time += quint64(gap);
+    click(second, 6);
+    const bool firstMarked = !sameNumber || clicks == 1;
+    QCOMPARE(first->Down(), firstMarked);
+    QCOMPARE(FForm->Sheet().Count(5), (firstMarked ? 1 : 0) + (sameNumber ? 0 : 1));
+    QVERIFY(!first->Held() && !second->Held());
+    ExpectLooksFollowSheet();
+    // A third click, a hand's time on, counts again.
+    time += 500;
+    click(first, 0);
+    QCOMPARE(first->Down(), !firstMarked);
 }
 
 // The handler knows nothing of which button it serves: give a button
