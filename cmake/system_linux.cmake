@@ -2,6 +2,8 @@
 # VARNIKEL_X11: the window watch's X11 code, x11window_<VARNIKEL_X11>.cpp,
 # and what it links.
 set(VARNIKEL_X11 xcb)
+# A window of the desktop, not of a web page (cmake/system_wasm.cmake).
+set(VARNIKEL_PAGE none)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(XCB REQUIRED IMPORTED_TARGET GLOBAL xcb)
 set(VARNIKEL_X11_LIBRARIES PkgConfig::XCB)

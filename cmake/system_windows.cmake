@@ -1,5 +1,7 @@
 # Windows, cross-built with MinGW-w64 against a static Qt (scripts/windows-qt).
 set(VARNIKEL_X11 none)
+# A window of the desktop, not of a web page (cmake/system_wasm.cmake).
+set(VARNIKEL_PAGE none)
 set(VARNIKEL_X11_LIBRARIES)
 
 # No hardening flags: a Windows executable has no relocations to make

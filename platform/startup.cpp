@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/desktop.h"
+#include "platform/page.h"
 #include "platform/windowwatch.h"
 
 TStartUp::TStartUp(int argc, char* argv[])
@@ -41,11 +42,11 @@ int TStartUp::Refuse() const
 int TStartUp::Run(QWidget& window) const
 {
     const TWindowWatch watch(window);
-    window.show();
+    Page::Show(window);
     return QApplication::exec();
 }
 
 int TStartUp::End(int status) const
 {
-    return FApplication ? EndApplication(status) : status;
+    return Page::End(FApplication ? EndApplication(status) : status);
 }

@@ -34,7 +34,8 @@ public:
     TNews Read(const QByteArray& eventType, const void* message, QSize& rootSize) const;
 
 private:
-    const QWidget& FWindow;
-    quint32 FRoot = 0;         // the root window, whose size bounds the screen
-    quint32 FFrameExtents = 0; // the atom of the manager's word for the frame's margins
+    // Unused where there is no X11 (x11window_none.cpp).
+    [[maybe_unused]] const QWidget& FWindow;
+    [[maybe_unused]] quint32 FRoot = 0;         // the root window, whose size bounds the screen
+    [[maybe_unused]] quint32 FFrameExtents = 0; // the atom of the manager's word for the frame's margins
 };
