@@ -11,7 +11,7 @@ endif
 CONFIGURE = cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 
 .PHONY: all build build-sanitized run test test-sanitized lint bench soak package fresh-check \
-	windows package-windows test-windows bench-windows deps-run deps-test deps-bench clean
+	windows package-windows test-windows bench-windows web run-web package-web test-web bench-web deps-run deps-test deps-bench clean
 
 all: build
 
@@ -105,5 +105,41 @@ bench-windows: deps-bench
 	@VARNIKEL_BENCH=ON scripts/windows-build varnikel floor
 	@bench/run-bench --windows $(BUILD_DIR) $(WINDOWS_DIR)
 
+# The browser: the program as a folder of static files, build-web/web/,
+# cross-built with Debian 13's emscripten against a static Qt made once
+# from Debian's own source and kept in ~/.cache/varnikel (scripts/web-qt);
+# on Debian 12 inside a Debian 13 root made for it. `make run-web` serves
+# it on 127.0.0.1 and prints the address to open. None of the Linux or
+# Windows commands needs any of it.
+WEB_DIR ?= build-web
+WEB_PORT ?= 8049
+export WEB_DIR
+web:
+	@scripts/web-build
+
+run-web: web
+	@scripts/install-deps web-checks
+	@scripts/web-serve --port $(WEB_PORT) $(WEB_DIR)/web
+
+# The folder as an archive with the notices and licences of what the .wasm
+# holds: $(WEB_DIR)/package/varnikel-1.0-web.tar.gz.
+package-web:
+	@scripts/web-build web_package
+
+# The web suite: the page in Debian's Chromium and Firefox ESR, headless,
+# each driven through its own remote protocol (DevTools, WebDriver BiDi);
+# the screenshots are read with the Linux build's xshot.
+test-web: build
+	@BUILD_TESTING=ON VARNIKEL_XSHOT=$(abspath $(BUILD_DIR))/tests/e2e/xshot scripts/web-build
+	@scripts/install-deps web-checks
+	ctest --test-dir $(WEB_DIR) --output-on-failure -j $(JOBS)
+
+# The page's start in Chromium against the floor window's page built the
+# same way, alternately, and the bytes each transfers (bench/web-bench).
+bench-web: build
+	@VARNIKEL_BENCH=ON scripts/web-build varnikel_page floor_page
+	@scripts/install-deps web-checks
+	@bench/web-bench $(WEB_DIR)/web $(WEB_DIR)/web-floor $(abspath $(BUILD_DIR))/tests/e2e/xshot
+
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(WINDOWS_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(WINDOWS_DIR) $(WEB_DIR)

@@ -1,0 +1,57 @@
+// The program as a web page's: its window one of the page's, the page told
+// when it ends.
+
+#include "platform/page.h"
+
+#include <QGuiApplication>
+#include <QObject>
+#include <QWidget>
+#include <cstdio>
+#include <cstdlib>
+#include <emscripten.h>
+#include <emscripten/val.h>
+
+namespace {
+
+// Qt keeps its elements for screen readers out of the page until a
+// visually hidden button of its own, added to each window, is pressed: a
+// screen reader's user would first have to find it. The program presses
+// it itself. The windows are in the shadow root of the element Qt puts in
+// the page's screen (index.html's #screen).
+void SpeakUp()
+{
+    const emscripten::val host
+        = emscripten::val::global("document")
+              .call<emscripten::val>("querySelector", std::string("#screen > #qt-shadow-container"));
+    if (host.isNull() || host["shadowRoot"].isNull())
+        return;
+    const emscripten::val buttons = host["shadowRoot"].call<emscripten::val>(
+        "querySelectorAll", std::string(".qt-window-a11y-container > button"));
+    const int count = buttons["length"].as<int>();
+    for (int i = 0; i < count; ++i)
+        buttons[i].call<void>("click");
+}
+
+} // namespace
+
+void Page::Show(QWidget& window)
+{
+    emscripten::val::global("document").set("title", window.windowTitle().toStdString());
+    // show() would give it the whole page: Qt shows every window full screen
+    // there unless it is a dialog.
+    window.setVisible(true);
+    SpeakUp();
+    // The event loop never returns in a page (Qt hands control back to the
+    // browser), so the end comes from here, once the window has gone.
+    QObject::connect(qGuiApp, &QGuiApplication::lastWindowClosed, qGuiApp,
+        [] { QMetaObject::invokeMethod(qGuiApp, [] { End(EXIT_SUCCESS); }, Qt::QueuedConnection); });
+}
+
+int Page::End(int status)
+{
+    std::fflush(nullptr);
+    // Calls the page's onExit with the status, which a return from main
+    // does not while the runtime is kept alive.
+    emscripten_force_exit(status);
+    return status;
+}
