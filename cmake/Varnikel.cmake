@@ -120,8 +120,9 @@ set(VARNIKEL_EVIDENCE_DIR ${PROJECT_BINARY_DIR}/evidence)
 # The labels a test may carry, each a part of the suite that runs alone
 # (`ctest -L e2e`): the logic and the start's checks, the window's Qt
 # tests, the real program on X11 (and under Wine), on Wayland, through
-# AT-SPI, what is installed and packaged, and the fuzzer.
-set(VARNIKEL_TEST_LABELS unit ui e2e wayland atspi package fuzz)
+# AT-SPI, what is installed and packaged, the fuzzer, and the page in the
+# browsers (tests/web/).
+set(VARNIKEL_TEST_LABELS unit ui e2e wayland atspi package fuzz web)
 
 function(varnikel_check_labels name labels)
   if(NOT labels)

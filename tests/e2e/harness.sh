@@ -113,8 +113,10 @@ keep_evidence() {
   [ "$status" != 0 ] && [ -n "${VARNIKEL_EVIDENCE_DIR:-}" ] && [ -d "$work" ] || return 0
   kept=$VARNIKEL_EVIDENCE_DIR/${VARNIKEL_TEST_NAME:-$(basename "$0")-$$}
   rm -rf "$kept"
-  # All but a Wine prefix, which is Wine's own and hundreds of megabytes.
-  mkdir -p "$kept" && find "$work" -mindepth 1 -maxdepth 1 ! -name prefix -exec cp -r {} "$kept/" \; 2>/dev/null
+  # All but a Wine prefix or a browser's profile, which are theirs and
+  # hold hundreds of files.
+  mkdir -p "$kept" && find "$work" -mindepth 1 -maxdepth 1 ! -name prefix ! -name browser-profile \
+    -exec cp -r {} "$kept/" \; 2>/dev/null
   echo "evidence kept in $kept: $(cd "$kept" && find . -type f -printf '%P ' | head -c 2000)" >&2
 }
 
@@ -297,4 +299,58 @@ make_wine_prefix() {
   } 9>"$template.lock"
   cp -al "$template" "$prefix" || fail "could not copy the Wine prefix"
   for hive in "$prefix"/*.reg; do cp --remove-destination "$template/$(basename "$hive")" "$hive"; done
+}
+
+# start_web_server <folder>: the browser's program served on 127.0.0.1 by
+# scripts/web-serve, on a free port, under the page's strict policy; each
+# request's path in $work/requests.log, web_url the address.
+start_web_server() {
+  local project
+  project=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+  rm -f "$work/web-server.out"
+  /usr/bin/python3 "$project/scripts/web-serve" --log "$work/requests.log" "$1" \
+    >"$work/web-server.out" 2>"$work/web-server.log" &
+  started $!
+  wait_for "the web server to give its address" test -s "$work/web-server.out"
+  web_url=$(head -n1 "$work/web-server.out")
+}
+
+# start_chromium <width> <height> [options...]: Debian's Chromium, headless,
+# with a profile of its own in the work folder and nothing fetched but what
+# a page asks for, its viewport <width> x <height>; devtools_url is its
+# DevTools protocol's address. (As root it runs without its sandbox, which
+# needs an unprivileged user.)
+start_chromium() {
+  local width=$1 height=$2
+  shift 2
+  local sandbox=()
+  [ "$(id -u)" -ne 0 ] || sandbox=(--no-sandbox)
+  command -v chromium >/dev/null || fail "chromium is not installed (scripts/install-deps web-checks)"
+  chromium --headless=new "${sandbox[@]}" --disable-gpu --remote-debugging-port=0 --remote-debugging-address=127.0.0.1 \
+    --user-data-dir="$work/browser-profile" --window-size="$width,$height" --hide-scrollbars \
+    --no-first-run --no-default-browser-check --disable-background-networking --disable-component-update \
+    --disable-sync --disable-default-apps --disable-extensions --mute-audio "$@" about:blank \
+    >"$work/chromium.log" 2>&1 &
+  started $!
+  chromium_listens() { grep -q '^DevTools listening on ws://' "$work/chromium.log"; }
+  wait_for "Chromium to open its DevTools protocol" chromium_listens
+  devtools_url=$(sed -n 's/^DevTools listening on \(ws:[^ ]*\).*/\1/p' "$work/chromium.log" | head -n1)
+}
+
+# start_firefox: Debian's Firefox ESR, headless, with a profile of its own
+# in the work folder, which its remote agent's own preferences keep from
+# fetching anything a page does not ask for; bidi_url is the address of
+# its WebDriver BiDi session endpoint.
+start_firefox() {
+  command -v firefox-esr >/dev/null || fail "firefox-esr is not installed (scripts/install-deps web-checks)"
+  mkdir -p "$work/browser-profile"
+  printf '%s\n' 'user_pref("browser.shell.checkDefaultBrowser", false);' \
+    'user_pref("datareporting.policy.dataSubmissionEnabled", false);' \
+    'user_pref("toolkit.telemetry.reportingpolicy.firstRun", false);' >"$work/browser-profile/user.js"
+  MOZ_HEADLESS=1 firefox-esr --headless --no-remote --profile "$work/browser-profile" --remote-debugging-port=0 \
+    about:blank >"$work/firefox.log" 2>&1 &
+  started $!
+  firefox_listens() { grep -q 'WebDriver BiDi listening on ws://' "$work/firefox.log"; }
+  wait_for "Firefox to open its WebDriver BiDi endpoint" firefox_listens
+  bidi_url="$(sed -n 's/.*WebDriver BiDi listening on \(ws:[^ ]*\).*/\1/p' "$work/firefox.log" | head -n1)/session"
 }

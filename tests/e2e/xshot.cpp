@@ -4,6 +4,8 @@
 //   xshot cells <png>                 each number that shows red on a shot of the
 //                                     window (at any scale), as "grid number"
 //                                     lines, in order
+//   xshot cells <png> <x> <y>         the same of a shot of part of the window at its
+//                                     own scale, whose top left is (x, y) of the client area
 //   xshot pixel <png> <x> <y>         that pixel as "r g b"
 //   xshot size <png>                  "<width>x<height>"
 //   xshot same <a.png> <b.png> [<x> <y> <w> <h>]
@@ -17,7 +19,8 @@
 //                                     width, height, grids, numbers, picks, and
 //                                     bare, a point "x y" of the window's own
 //                                     background, which only a painted frame shows,
-//                                     and die, the die's "x y width height"
+//                                     die, the die's "x y width height", and
+//                                     fill, the fill button's
 // Positions come from the window's own layout.
 // Status 2 on a wrong call, 1 when a picture cannot be read or written.
 
@@ -46,7 +49,7 @@ QImage Load(const char* path)
 int Usage()
 {
     std::fprintf(stderr,
-        "usage: xshot grab <window id> <out.png> | cells <png> | pixel <png> <x> <y> | size <png> | "
+        "usage: xshot grab <window id> <out.png> | cells <png> [<x> <y>] | pixel <png> <x> <y> | size <png> | "
         "same <a.png> <b.png> [<x> <y> <w> <h>] | find <png> <r> <g> <b> | number <grid> <number> | layout\n");
     return 2;
 }
@@ -66,21 +69,23 @@ int Grab(const char* window, const char* out)
     return 0;
 }
 
-int Cells(const char* path)
+int Cells(const char* path, const QPoint* origin = nullptr)
 {
     const QImage image = Load(path);
     if (image.isNull())
         return 1;
     // A shot of a window that the system scaled up (a DPI-unaware one on
-    // Windows) is read by the layout's own pixels.
-    const QSize layout = Layout::ClientSize;
+    // Windows) is read by the layout's own pixels; a shot of a part (of a
+    // window larger than a page's viewport) by where that part lies.
+    const QSize layout = origin ? image.size() : Layout::ClientSize;
+    const QPoint offset = origin ? *origin : QPoint();
     std::set<std::pair<int, int>> cells;
     for (int y = 0; y < image.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = 0; x < image.width(); ++x)
             if (qRed(line[x]) > 200 && qGreen(line[x]) < 90 && qBlue(line[x]) < 90)
                 if (const auto cell = Layout::NumberAt(
-                        QPoint(x * layout.width() / image.width(), y * layout.height() / image.height())))
+                        offset + QPoint(x * layout.width() / image.width(), y * layout.height() / image.height())))
                     cells.emplace(cell->Grid, cell->Number);
     }
     for (const auto& [grid, number] : cells)
@@ -105,9 +110,11 @@ int PrintLayout()
     // Between the die and the fill button nothing but the window itself paints.
     const QPoint bare((Layout::RxDice1Rect.right() + Layout::Button1Rect.left()) / 2, Layout::Button1Rect.center().y());
     const QRect die = Layout::RxDice1Rect;
-    std::printf("width %d\nheight %d\ngrids %d\nnumbers %d\npicks %d\nbare %d %d\ndie %d %d %d %d\n",
+    const QRect fill = Layout::Button1Rect;
+    std::printf("width %d\nheight %d\ngrids %d\nnumbers %d\npicks %d\nbare %d %d\ndie %d %d %d %d\n"
+                "fill %d %d %d %d\n",
         Layout::ClientSize.width(), Layout::ClientSize.height(), GridCount, NumbersPerGrid, PicksPerGrid, bare.x(),
-        bare.y(), die.x(), die.y(), die.width(), die.height());
+        bare.y(), die.x(), die.y(), die.width(), die.height(), fill.x(), fill.y(), fill.width(), fill.height());
     return 0;
 }
 
@@ -159,6 +166,10 @@ int main(int argc, char* argv[])
         return Grab(argv[2], argv[3]);
     if (std::strcmp(command, "cells") == 0 && argc == 3)
         return Cells(argv[2]);
+    if (std::strcmp(command, "cells") == 0 && argc == 5) {
+        const QPoint origin(QString::fromLatin1(argv[3]).toInt(), QString::fromLatin1(argv[4]).toInt());
+        return Cells(argv[2], &origin);
+    }
     if (std::strcmp(command, "number") == 0 && argc == 4)
         return Number(argv[2], argv[3]);
     if (std::strcmp(command, "layout") == 0 && argc == 2)

@@ -1,0 +1,542 @@
+"""The program in a page of Debian's Chromium, driven through the DevTools
+protocol as a person would drive it, and read from screenshots with xshot
+as the Linux checks read the window.
+
+    web_check.py <case> <chromium|firefox> <protocol address> <page address> <work folder> <limit> <xshot>
+
+Chromium is driven through its DevTools protocol (cdp.py), Firefox through
+WebDriver BiDi (bidi.py), with the same cases. Each case fails by its name,
+saying what it saw, with the page's console kept in the work folder
+(console.log) beside its screenshots. After every case the console must
+hold no error, the page must have asked for nothing but its own files,
+and it must have stored nothing."""
+
+import json
+import os
+import subprocess
+import sys
+import time
+
+import bidi
+import cdp
+
+CASES = {}
+
+
+def case(function):
+    CASES[function.__name__.replace("_", "-")] = function
+    return function
+
+
+class Check:
+    def __init__(self, browser, address, url, work, limit, xshot):
+        self.browser = browser
+        self.url = url
+        self.work = work
+        self.xshot = xshot
+        self.limit = limit
+        self.page = (cdp if browser == "chromium" else bidi).Page(address, limit)
+        self.page.set_viewport(1024, 768)
+        layout = dict(line.split(" ", 1) for line in self.run_xshot("layout").splitlines())
+        self.width, self.height = int(layout["width"]), int(layout["height"])
+        self.grids, self.numbers, self.picks = int(layout["grids"]), int(layout["numbers"]), int(layout["picks"])
+        self.bare = tuple(int(v) for v in layout["bare"].split())
+        self.die = layout["die"].split()
+        x, y, w, h = map(int, layout["fill"].split())
+        self.rastgele = (x + w / 2, y + h / 2)
+        self.shots = {}
+
+    def fail(self, message):
+        raise cdp.Failure(message)
+
+    def run_xshot(self, *arguments):
+        done = subprocess.run([self.xshot, *arguments], capture_output=True, text=True, timeout=self.limit,
+                              env={"QT_QPA_PLATFORM": "offscreen", "PATH": "/usr/bin:/bin"})
+        if done.returncode not in (0, 1):
+            self.fail(f"xshot {' '.join(arguments)} failed: {done.stderr.strip()}")
+        return done.stdout
+
+    # The window as the page has it: the client area is Qt's canvas, the
+    # frame its title bar, in the screen's shadow root.
+    WINDOW = """(() => {
+        const root = document.querySelector('#qt-shadow-container')?.shadowRoot;
+        const window = root?.querySelector('.qt-window');
+        const canvas = window?.querySelector('canvas');
+        if (!canvas || getComputedStyle(window).display === 'none') return null;
+        const box = (element) => { const r = element.getBoundingClientRect();
+                                   return {x: r.x, y: r.y, width: r.width, height: r.height}; };
+        // The close box is the title bar's last button.
+        const close = root.querySelector('.title-bar > .image-button:last-child');
+        return {client: box(canvas), frame: box(window),
+                title: root.querySelector('.title-bar .window-name')?.textContent ?? null,
+                close: close && getComputedStyle(close).display !== 'none' ? box(close) : null,
+                viewport: {width: innerWidth, height: innerHeight}};
+    })()"""
+
+    def open(self, navigate=True):
+        self.started = time.monotonic()
+        if navigate:
+            self.page.navigate(self.url)
+        self.window = self.page.wait_for("the window in the page", self.WINDOW)
+        self.client = self.window["client"]
+        # The first frame: the window's own grey where no control covers it.
+        deadline = time.monotonic() + self.limit
+        while True:
+            shot = self.shot("first")
+            if self.run_xshot("pixel", shot, *map(str, self.bare)).split() == ["192", "192", "192"]:
+                break
+            if time.monotonic() > deadline:
+                self.fail("the window was never painted")
+            self.page.pump(0.05)
+        self.first_frame = time.monotonic() - self.started
+
+    def shot(self, name, whole=False):
+        # One file a name, the latest shot of it: the waits take many.
+        if name not in self.shots:
+            self.shots[name] = len(self.shots) + 1
+        path = f"{self.work}/{self.shots[name]:02d}-{name}.png"
+        clip = None if whole else {"x": self.client["x"], "y": self.client["y"], "width": self.client["width"],
+                                   "height": self.client["height"]}
+        self.page.screenshot(path, clip)
+        return path
+
+    def marked(self, name):
+        return [tuple(map(int, line.split())) for line in self.run_xshot("cells", self.shot(name)).splitlines()]
+
+    def eventually_marked(self, name, expected):
+        deadline = time.monotonic() + self.limit
+        while True:
+            marked = self.marked(name)
+            if expected(marked):
+                return marked
+            if time.monotonic() > deadline:
+                return marked
+            self.page.pump(0.05)
+
+    def click_at(self, x, y):
+        self.page.click(self.client["x"] + x, self.client["y"] + y)
+
+    def tap_at(self, x, y):
+        self.page.tap(self.client["x"] + x, self.client["y"] + y)
+
+    def number_centre(self, grid, number):
+        x, y, w, h = map(int, self.run_xshot("number", str(grid), str(number)).split())
+        return x + w / 2, y + h / 2
+
+    def click_number(self, grid, number):
+        self.click_at(*self.number_centre(grid, number))
+
+    def keep_console(self):
+        with open(f"{self.work}/console.log", "w", encoding="utf-8") as out:
+            for level, text in self.page.console():
+                print(f"{level}: {text}", file=out)
+            for url in self.page.requests():
+                print(f"request: {url}", file=out)
+
+
+@case
+def window(check):
+    """Size, place, caption, close box and first frame; the tab's title."""
+    check.open()
+    client, frame, viewport = check.client, check.window["frame"], check.window["viewport"]
+    if (client["width"], client["height"]) != (check.width, check.height):
+        check.fail(f"the client area is {client['width']} x {client['height']}, not {check.width} x {check.height}")
+    # Centred as the desktop program centres it: the client area, in the page.
+    for axis, size in (("x", "width"), ("y", "height")):
+        off = client[axis] + client[size] / 2 - viewport[size] / 2
+        if abs(off) > 1:
+            check.fail(f"the window is {off:+.0f} pixels off the page's centre along {axis}: {check.window}")
+    if check.window["title"] != "Varnikel v1.0 - 1998":
+        check.fail(f"the title bar says {check.window['title']!r}")
+    if not check.window["close"]:
+        check.fail("the title bar has no close box")
+    if frame["y"] + frame["height"] < client["y"] + client["height"] or frame["y"] >= client["y"]:
+        check.fail(f"the frame {frame} does not hold the client area {client} under a title bar")
+    title = check.page.evaluate("document.title")
+    if title != "Varnikel v1.0 - 1998":
+        check.fail(f"the tab's title is {title!r}")
+    if check.marked("empty"):
+        check.fail("a number shows red before any click")
+    print(f"first frame {check.first_frame:.2f} s after navigation")
+
+
+@case
+def click(check):
+    """A click marks a number red; a seventh in a full grid is refused; a
+    click on a marked one unmarks it."""
+    check.open()
+    check.click_number(5, 7)
+    marked = check.eventually_marked("click", lambda m: m == [(5, 7)])
+    if marked != [(5, 7)]:
+        check.fail(f"expected only number 7 of grid 5 red, got {marked}")
+    for number in (1, 2, 3, 4, 5):
+        check.click_number(2, number)
+    six = [(2, n) for n in (1, 2, 3, 4, 5)] + [(5, 7)]
+    check.click_number(2, 6)
+    six = sorted(six + [(2, 6)])
+    marked = check.eventually_marked("six", lambda m: m == six)
+    if marked != six:
+        check.fail(f"expected {six} red, got {marked}")
+    check.click_number(2, 40)
+    # The refusal shows in that nothing changes: a click after it that
+    # does change something has been handled after it.
+    check.click_number(5, 7)
+    expected = [cell for cell in six if cell != (5, 7)]
+    marked = check.eventually_marked("refused", lambda m: m == expected)
+    if marked != expected:
+        check.fail(f"after a seventh in grid 2 and unmarking grid 5's 7, expected {expected}, got {marked}")
+
+
+def filled(check, marked):
+    grids = {}
+    for grid, number in marked:
+        grids.setdefault(grid, set()).add(number)
+    return len(marked) == check.grids * check.picks and all(
+        len(grids.get(g, ())) == check.picks for g in range(1, check.grids + 1))
+
+
+def same_die(check, a, b):
+    return subprocess.run([check.xshot, "same", a, b, *check.die], capture_output=True, timeout=check.limit,
+                          env={"QT_QPA_PLATFORM": "offscreen", "PATH": "/usr/bin:/bin"}).returncode == 0
+
+
+def fill_by(check, how, before, before_shot):
+    """A fill by `how`: waits for a new sheet with every grid full and a new
+    die face; gives the sheet and the shot it was read from."""
+    if how == "click":
+        check.click_at(*check.rastgele)
+    elif how == "tap":
+        check.tap_at(*check.rastgele)
+    else:
+        check.page.key(how)
+    name = f"fill-{how}"
+    deadline = time.monotonic() + check.limit
+    while True:
+        marked = check.marked(name)
+        shot = f"{check.work}/{check.shots[name]:02d}-{name}.png"
+        done = filled(check, marked) and marked != before
+        if done and not same_die(check, before_shot, shot):
+            break
+        if time.monotonic() > deadline:
+            if not filled(check, marked):
+                check.fail(f"after a fill by {how}, {len(marked)} numbers are red: {marked}")
+            if marked == before:
+                check.fail(f"a fill by {how} left the sheet as it was")
+            check.fail(f"a fill by {how} left the die's face as it was")
+        check.page.pump(0.05)
+    kept = f"{check.work}/after-{how}.png"
+    os.replace(shot, kept)
+    return marked, kept
+
+
+@case
+def fill(check):
+    """"Rastgele" by a click, by Return and by Space: six distinct numbers
+    in every grid, each time a new sheet and a new die face; twenty fills
+    all differ."""
+    check.open()
+    before, before_shot = None, check.shot("start")
+    sheets = []
+    for how in ["click", "Return", "Space"] + ["Return"] * 17:
+        before, before_shot = fill_by(check, how, before, before_shot)
+        sheets.append(tuple(before))
+    if len(set(sheets)) != len(sheets):
+        check.fail(f"of {len(sheets)} fills, only {len(set(sheets))} differ")
+
+
+# What the page says once the program has ended: its text, and whether it
+# offers to start again.
+NEWS = """(() => {
+    const news = document.getElementById('news');
+    if (!news || news.classList.contains('hidden') || document.getElementById('again').hidden) return null;
+    return document.getElementById('said').textContent;
+})()"""
+
+
+@case
+def close(check):
+    """The close box ends the program with status 0; the page says so and
+    starts it again."""
+    check.open()
+    box = check.window["close"]
+    check.page.click(box["x"] + box["width"] / 2, box["y"] + box["height"] / 2)
+    said = check.page.wait_for("the page to say the program has ended", NEWS)
+    if said != "Varnikel has ended.":
+        check.fail(f"after the close box the page says {said!r}")
+    if check.page.evaluate(Check.WINDOW):
+        check.fail("the window is still shown after the program ended")
+    link = check.page.evaluate("(() => { const r = document.querySelector('#again a').getBoundingClientRect();"
+                               " return [r.x + r.width / 2, r.y + r.height / 2]; })()")
+    check.page.click(*link)
+    check.open(navigate=False)
+
+
+@case
+def tampered(check):
+    """A damaged logo: the page shows the line the Linux program prints,
+    and no window."""
+    linux = subprocess.run([os.environ["LINUX_TAMPERED"]], capture_output=True, text=True, timeout=check.limit,
+                           env={"QT_QPA_PLATFORM": "offscreen", "PATH": "/usr/bin:/bin"})
+    expected = "\n".join(line for line in linux.stderr.splitlines() if line.startswith("varnikel: "))
+    if linux.returncode == 0 or not expected:
+        check.fail(f"the Linux program with a damaged logo ended with {linux.returncode}: {linux.stderr!r}")
+    check.page.navigate(check.url)
+    said = check.page.wait_for("the page to say why the program did not start", NEWS)
+    if said != expected:
+        check.fail(f"the page says {said!r}, the Linux program {expected!r}")
+    if check.page.evaluate(Check.WINDOW):
+        check.fail("a window is shown")
+    # Its own line on standard error is a warning in the console, not an error.
+
+
+@case
+def tap(check):
+    """A tap marks a number as a click does, a tap on a marked one unmarks
+    it, and a tap on "Rastgele" fills."""
+    check.page.enable_touch()
+    check.open()
+    check.tap_at(*check.number_centre(3, 17))
+    marked = check.eventually_marked("tap", lambda m: m == [(3, 17)])
+    if marked != [(3, 17)]:
+        check.fail(f"after a tap on number 17 of grid 3, {marked} show red")
+    check.tap_at(*check.number_centre(3, 17))
+    marked = check.eventually_marked("untap", lambda m: m == [])
+    if marked:
+        check.fail(f"after a second tap on number 17 of grid 3, {marked} show red")
+    fill_by(check, "tap", marked, check.shot("before-tap"))
+
+
+# The page's scroll extent and where the page has scrolled to.
+SCROLL = "({width: document.documentElement.scrollWidth, height: document.documentElement.scrollHeight," \
+         " x: scrollX, y: scrollY})"
+
+
+def visible_part(check):
+    """The part of the client area inside the viewport, in the viewport's
+    coordinates, and where it lies in the client area."""
+    check.window = check.page.evaluate(Check.WINDOW)
+    client, viewport = check.window["client"], check.window["viewport"]
+    check.client = client
+    left, top = max(0, client["x"]), max(0, client["y"])
+    right = min(viewport["width"], client["x"] + client["width"])
+    bottom = min(viewport["height"], client["y"] + client["height"])
+    return ({"x": left, "y": top, "width": right - left, "height": bottom - top},
+            (round(left - client["x"]), round(top - client["y"])))
+
+
+def scroll_to(check, x):
+    check.page.evaluate(f"scrollTo({x}, 0)")
+    check.page.wait_for(f"the page to scroll to {x}", f"Math.abs(scrollX - {x}) < 1")
+
+
+def marked_whole(check, name):
+    """What shows red in a window wider than the viewport: the page
+    scrolled to its left and to its right, each part read."""
+    cells = set()
+    for x in (0, check.page.evaluate("document.documentElement.scrollWidth - innerWidth")):
+        scroll_to(check, x)
+        clip, (ox, oy) = visible_part(check)
+        path = f"{check.work}/{name}-{x}.png"
+        check.page.screenshot(path, clip)
+        for line in check.run_xshot("cells", path, str(ox), str(oy)).splitlines():
+            cells.add(tuple(map(int, line.split())))
+    return sorted(cells)
+
+
+@case
+def phone(check):
+    """In a phone's viewport (360 x 640), narrower than the window: the
+    window keeps its size and the page scrolls to every part of it; a tap
+    on the number farthest right, once scrolled to, marks it, and a tap on
+    "Rastgele" fills."""
+    check.page.set_viewport(360, 640)
+    check.page.enable_touch()
+    check.open()
+    client, frame = check.client, check.window["frame"]
+    if (client["width"], client["height"]) != (check.width, check.height):
+        check.fail(f"the client area is {client['width']} x {client['height']}, not {check.width} x {check.height}")
+    scroll = check.page.evaluate(SCROLL)
+    if frame["x"] < 0 or frame["y"] < 0 or frame["x"] + frame["width"] > scroll["width"] \
+            or frame["y"] + frame["height"] > scroll["height"]:
+        check.fail(f"the window {frame} lies beyond the page's extent {scroll}: part of it cannot be reached")
+    # The last grid's last number, at the window's right.
+    x, y = check.number_centre(check.grids, check.numbers)
+    scroll_to(check, check.page.evaluate("document.documentElement.scrollWidth - innerWidth"))
+    visible_part(check)
+    check.tap_at(x, y)
+    expected = [(check.grids, check.numbers)]
+    deadline = time.monotonic() + check.limit
+    while (marked := marked_whole(check, "phone-tap")) != expected and time.monotonic() < deadline:
+        check.page.pump(0.05)
+    if marked != expected:
+        check.fail(f"after a tap on the last number, scrolled to, {marked} show red")
+    visible_part(check)
+    check.tap_at(*check.rastgele)
+    while not filled(check, marked := marked_whole(check, "phone-fill")) and time.monotonic() < deadline + check.limit:
+        check.page.pump(0.05)
+    if not filled(check, marked):
+        check.fail(f"after a tap on \"Rastgele\", {len(marked)} numbers show red: {marked}")
+    scroll_to(check, 0)
+    check.page.screenshot(f"{check.work}/phone.png")
+
+
+# Chromium's accessibility tree, as screen readers read it: role, name,
+# checked state and box of every node that has a role.
+TREE = "Accessibility.getFullAXTree"
+
+
+def tree(check):
+    nodes = check.page.send(TREE)["nodes"]
+    found = []
+    for node in nodes:
+        if node.get("ignored"):
+            continue
+        role = node.get("role", {}).get("value", "")
+        name = node.get("name", {}).get("value", "")
+        props = {p["name"]: p["value"].get("value") for p in node.get("properties", [])}
+        found.append({"role": role, "name": name, "checked": props.get("checked"), "id": node.get("backendDOMNodeId"),
+                      "live": props.get("live")})
+    return found
+
+
+def check_boxes(check):
+    return {n["name"]: n["checked"] for n in tree(check) if n["role"] == "checkbox"}
+
+
+def wait_tree(check, what, expected):
+    deadline = time.monotonic() + check.limit
+    while True:
+        boxes = check_boxes(check)
+        wrong = [name for name, state in expected.items() if boxes.get(name) != state]
+        if not wrong:
+            return boxes
+        if time.monotonic() > deadline:
+            check.fail(f"{what}: in the accessibility tree, " + "; ".join(
+                f"{name!r} is {boxes.get(name, 'missing')}, not {state}" for name, state in
+                list((n, expected[n]) for n in wrong)[:5]))
+        check.page.pump(0.1)
+
+
+def spoken(check):
+    return check.page.evaluate("document.getElementById('spoken').textContent")
+
+
+@case
+def tree_check(check):
+    """Chromium's accessibility tree without a switch pressed: every number a
+    check box named "Grid g, number n" whose state follows every click,
+    refusal and fill, lying where the number is drawn; each grid a group
+    with its caption, "Rastgele" a button; each news in the live region."""
+    check.open()
+    names = {f"Grid {g}, number {n}": "false" for g in range(1, check.grids + 1)
+             for n in range(1, check.numbers + 1)}
+    wait_tree(check, "before any click", names)
+    with open(f"{check.work}/tree-start.txt", "w", encoding="utf-8") as out:
+        for node in tree(check):
+            print(node["role"], repr(node["name"]), node["checked"] or "", file=out)
+    roles = {(n["role"], n["name"]) for n in tree(check)}
+    if ("button", "Rastgele") not in roles:
+        check.fail("no button named 'Rastgele' in the accessibility tree")
+    groups = [n["name"] for n in tree(check) if n["role"] == "group"]
+    if len(groups) < check.grids:
+        check.fail(f"the tree has {len(groups)} groups, not one per grid: {groups}")
+    # Each box lies on its number: its centre within the number's button.
+    for g, n in ((1, 1), (check.grids, check.numbers), (4, 25)):
+        node = next(x for x in tree(check) if x["name"] == f"Grid {g}, number {n}")
+        box = check.page.send("DOM.getBoxModel", {"backendNodeId": node["id"]})["model"]["border"]
+        cx, cy = (box[0] + box[4]) / 2 - check.client["x"], (box[1] + box[5]) / 2 - check.client["y"]
+        x, y, w, h = map(int, check.run_xshot("number", str(g), str(n)).split())
+        if not (x <= cx <= x + w and y <= cy <= y + h):
+            check.fail(f"'Grid {g}, number {n}' lies at {cx:.0f},{cy:.0f}, not on its number at {x},{y} {w}x{h}")
+    check.click_number(2, 9)
+    names["Grid 2, number 9"] = "true"
+    wait_tree(check, "after a click on number 9 of grid 2", names)
+    check.page.wait_for("the news of the mark in the live region", "document.getElementById('spoken').textContent")
+    marked_news = spoken(check)
+    for n in range(1, 6):
+        check.click_number(2, n)
+        names[f"Grid 2, number {n}"] = "true"
+    wait_tree(check, "after grid 2 is full", names)
+    before = spoken(check)
+    check.click_number(2, 40)
+    check.page.wait_for("the news of the refusal", f"document.getElementById('spoken').textContent !== {json.dumps(before)}")
+    refused_news = spoken(check)
+    wait_tree(check, "after a refused seventh", names)
+    with open(f"{check.work}/tree-refused.txt", "w", encoding="utf-8") as out:
+        for node in tree(check):
+            if node["role"] in ("checkbox", "group", "button", "status", "image") and (node["checked"] == "true"
+                                                                                         or node["role"] != "checkbox"):
+                print(node["role"], repr(node["name"]), node["checked"] or "", file=out)
+    check.click_at(*check.rastgele)
+    check.page.wait_for("the news of the fill", f"document.getElementById('spoken').textContent !== {json.dumps(refused_news)}")
+    fill_news = spoken(check)
+    deadline = time.monotonic() + check.limit
+    while True:
+        boxes = check_boxes(check)
+        per_grid = [sum(1 for n in range(1, check.numbers + 1) if boxes.get(f"Grid {g}, number {n}") == "true")
+                    for g in range(1, check.grids + 1)]
+        shown = check.marked("tree-fill")
+        shown_names = {f"Grid {g}, number {n}" for g, n in shown}
+        if per_grid == [check.picks] * check.grids and shown_names == {k for k, v in boxes.items() if v == "true"}:
+            break
+        if time.monotonic() > deadline:
+            check.fail(f"after a fill the tree holds {per_grid} checked a grid, the window shows {len(shown)} red")
+        check.page.pump(0.1)
+    with open(f"{check.work}/tree-filled.txt", "w", encoding="utf-8") as out:
+        print(f"news: mark {marked_news!r}; refusal {refused_news!r}; fill {fill_news!r}", file=out)
+        for node in tree(check):
+            if node["role"] != "checkbox" or node["checked"] == "true":
+                print(node["role"], repr(node["name"]), node["checked"] or "", node["live"] or "", file=out)
+    live = [n for n in tree(check) if n["live"] in ("polite", "assertive")]
+    if not live:
+        check.fail("the tree has no live region")
+
+
+CASES["tree"] = CASES.pop("tree-check")
+
+# What the page has stored: cookies, local and session storage, IndexedDB.
+STORAGE = """(async () => ({cookie: document.cookie, local: localStorage.length, session: sessionStorage.length,
+    databases: indexedDB.databases ? (await indexedDB.databases()).length : 0}))()"""
+
+
+def after_case(check, name):
+    errors = [text for level, text in check.page.console() if level in ("error", "exception")]
+    if errors:
+        check.fail("the console shows errors: " + " | ".join(errors)[:2000])
+    own = check.url.rstrip("/")
+    # A data: URL is none: the policy refuses the page's own, in the
+    # console; Firefox makes one of the page's icon for its tab.
+    outside = [url for url in check.page.requests() if not (url.startswith(own + "/") or url == own
+                                                           or url == "about:blank" or url.startswith("data:"))]
+    if outside:
+        check.fail(f"the page asked for what is not its own: {outside[:10]}")
+    if name != "close" or check.page.evaluate(NEWS) is None:
+        stored = check.page.evaluate(STORAGE)
+        if stored != {"cookie": "", "local": 0, "session": 0, "databases": 0}:
+            check.fail(f"the page stored {stored}")
+
+
+def main():
+    name, browser, address, url, work, limit, xshot = sys.argv[1:8]
+    check = None
+    try:
+        check = Check(browser, address, url, work, float(limit), xshot)
+        CASES[name](check)
+        after_case(check, name)
+    except cdp.Failure as failure:
+        print(f"FAIL (web {name} in {browser}): {failure}", file=sys.stderr)
+        return 1
+    finally:
+        if check:
+            try:
+                check.shot("last", whole=True)
+            except Exception:  # the evidence is what can be had
+                pass
+            check.keep_console()
+            check.page.close()
+    print(f"ok (web {name} in {browser})")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
