@@ -332,7 +332,7 @@ start_chromium() {
     --disable-sync --disable-default-apps --disable-extensions --mute-audio "$@" about:blank \
     >"$work/chromium.log" 2>&1 &
   started $!
-  chromium_listens() { grep -q '^DevTools listening on ws://' "$work/chromium.log"; }
+  chromium_listens() { grep -qs '^DevTools listening on ws://' "$work/chromium.log"; }
   wait_for "Chromium to open its DevTools protocol" chromium_listens
   devtools_url=$(sed -n 's/^DevTools listening on \(ws:[^ ]*\).*/\1/p' "$work/chromium.log" | head -n1)
 }
@@ -350,7 +350,7 @@ start_firefox() {
   MOZ_HEADLESS=1 firefox-esr --headless --no-remote --profile "$work/browser-profile" --remote-debugging-port=0 \
     about:blank >"$work/firefox.log" 2>&1 &
   started $!
-  firefox_listens() { grep -q 'WebDriver BiDi listening on ws://' "$work/firefox.log"; }
+  firefox_listens() { grep -qs 'WebDriver BiDi listening on ws://' "$work/firefox.log"; }
   wait_for "Firefox to open its WebDriver BiDi endpoint" firefox_listens
   bidi_url="$(sed -n 's/.*WebDriver BiDi listening on \(ws:[^ ]*\).*/\1/p' "$work/firefox.log" | head -n1)/session"
 }
