@@ -34,9 +34,9 @@ constexpr int RunNewsDelayMs = 1500;
 
 // The pictures as they were drawn; a changed picture is a damaged install.
 constexpr TForm1::TPictureCheck LogoCheck{
-    "Image1", ":/pictures/logo.png", "5b43e375ccf5b81da1beaf33d9300fd70f7b737e1b392660f337afa554d315f1"};
+    "Image1", ":/pictures/logo.ppm", "cce950a3ab080ae78605cdd503776d67a252ca4d181ad5c076afd9320abc3bda"};
 constexpr TForm1::TPictureCheck BannerCheck{
-    "Image2", ":/pictures/banner.png", "78186c00536377e9d3ef3c189b9f7a2b8e58727d5d8b4423644760954b1ad141"};
+    "Image2", ":/pictures/banner.ppm", "7721a63efe20b0eaccad716e8ee2642ba9e09a9e71e557140fead912529cd873"};
 
 QPalette ClassicPalette()
 {
@@ -208,7 +208,7 @@ bool TForm1::FormCreate()
     bool intact = true;
     for (const auto& [check, image] : {std::pair{LogoCheck, Image1}, std::pair{BannerCheck, Image2}}) {
         const QByteArray data = ReadFile(QString::fromLatin1(check.Resource));
-        const QPixmap picture = PictureIntact(data, check) ? DecodePng(data) : QPixmap();
+        const QPixmap picture = PictureIntact(data, check) ? DecodePpm(data) : QPixmap();
         if (picture.isNull()) {
             std::fprintf(
                 stderr, "varnikel: the picture of %s (%s) is damaged or missing\n", check.Control, check.Resource);

@@ -4,13 +4,27 @@
 #include <QFile>
 #include <QImageReader>
 
-QPixmap DecodePng(const QByteArray& data)
+namespace {
+
+QPixmap Decode(const QByteArray& data, const char* format)
 {
     QBuffer buffer;
     buffer.setData(data);
-    QImageReader reader(&buffer, "png");
+    QImageReader reader(&buffer, format);
     reader.setAutoDetectImageFormat(false);
     return QPixmap::fromImage(reader.read());
+}
+
+} // namespace
+
+QPixmap DecodePng(const QByteArray& data)
+{
+    return Decode(data, "png");
+}
+
+QPixmap DecodePpm(const QByteArray& data)
+{
+    return Decode(data, "ppm");
 }
 
 QByteArray ReadFile(const QString& path)

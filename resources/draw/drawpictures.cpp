@@ -155,10 +155,12 @@ QImage Icon(int size)
     return image;
 }
 
+// In the format its name ends in: the logo and the banner as PPM, which the
+// window shows without decoding, the rest as PNG.
 bool Save(const QImage& image, const QDir& dir, const QString& name)
 {
     const QString path = dir.filePath(name);
-    if (!image.save(path, "PNG")) {
+    if (!image.save(path)) {
         std::fprintf(stderr, "drawpictures: cannot write %s\n", qPrintable(path));
         return false;
     }
@@ -176,7 +178,7 @@ int main(int argc, char* argv[])
         return 2;
     }
     const QDir dir(QString::fromLocal8Bit(argv[1]));
-    bool ok = Save(Logo(), dir, QStringLiteral("logo.png")) && Save(Banner(), dir, QStringLiteral("banner.png"));
+    bool ok = Save(Logo(), dir, QStringLiteral("logo.ppm")) && Save(Banner(), dir, QStringLiteral("banner.ppm"));
     for (int face = 1; face <= 6 && ok; ++face)
         ok = Save(DieFace(face), dir, QStringLiteral("die%1.png").arg(face));
     for (int i = 2; i < argc && ok; ++i) {

@@ -9,7 +9,7 @@ int main(int argc, char* argv[])
 {
     QGuiApplication app(argc, argv);
     if (argc != 3) {
-        std::fprintf(stderr, "usage: tamperpicture <in.png> <out.png>\n");
+        std::fprintf(stderr, "usage: tamperpicture <in> <out>\n");
         return 2;
     }
     QImage image(QString::fromLocal8Bit(argv[1]));
@@ -17,5 +17,6 @@ int main(int argc, char* argv[])
         return 1;
     const QPoint middle(image.width() / 2, image.height() / 2);
     image.setPixel(middle, image.pixel(middle) ^ 0x00ffffffU);
-    return image.save(QString::fromLocal8Bit(argv[2]), "PNG") ? 0 : 1;
+    // In the format the output's name ends in.
+    return image.save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
 }

@@ -251,11 +251,11 @@ void TestForm1::picturesChecked()
     QCOMPARE(logo->Picture().size(), logo->size());
     QCOMPARE(banner->Picture().size(), banner->size());
 
-    QFile file(QStringLiteral(":/pictures/logo.png"));
+    QFile file(QStringLiteral(":/pictures/logo.ppm"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QByteArray data = file.readAll();
     const QByteArray digest = TForm1::PictureDigest(data);
-    const TForm1::TPictureCheck check{"Image1", ":/pictures/logo.png", digest.constData()};
+    const TForm1::TPictureCheck check{"Image1", ":/pictures/logo.ppm", digest.constData()};
     QVERIFY(TForm1::PictureIntact(data, check));
     data[data.size() / 2] = char(data[data.size() / 2] ^ 1);
     QVERIFY(!TForm1::PictureIntact(data, check));
