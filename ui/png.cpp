@@ -2,29 +2,42 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QImageReader>
 
-namespace {
-
-QPixmap Decode(const QByteArray& data, const char* format)
+QPixmap DecodePng(const QByteArray& data)
 {
     QBuffer buffer;
     buffer.setData(data);
-    QImageReader reader(&buffer, format);
+    QImageReader reader(&buffer, "png");
     reader.setAutoDetectImageFormat(false);
     return QPixmap::fromImage(reader.read());
 }
 
-} // namespace
-
-QPixmap DecodePng(const QByteArray& data)
-{
-    return Decode(data, "png");
-}
-
+// Read here rather than by Qt's reader, which takes its rows a pixel at a
+// time through a QIODevice: as long again as the rest of the picture check.
 QPixmap DecodePpm(const QByteArray& data)
 {
-    return Decode(data, "ppm");
+    qsizetype at = 2;
+    // A blank, then a decimal number of at most five digits.
+    const auto number = [&](int& value) {
+        if (at >= data.size() || !QChar::isSpace(uchar(data[at++])))
+            return false;
+        value = 0;
+        const qsizetype first = at;
+        while (at < data.size() && at - first < 5 && data[at] >= '0' && data[at] <= '9')
+            value = value * 10 + (data[at++] - '0');
+        return at > first;
+    };
+    int width = 0, height = 0, maxValue = 0;
+    if (!data.startsWith("P6") || !number(width) || !number(height) || !number(maxValue) || maxValue != 255
+        || width == 0 || height == 0 || at >= data.size() || !QChar::isSpace(uchar(data[at++]))
+        || data.size() - at != qsizetype(width) * height * 3)
+        return QPixmap();
+    const QImage rows(
+        reinterpret_cast<const uchar*>(data.constData() + at), width, height, 3 * width, QImage::Format_RGB888);
+    // Converted into an image of its own: `rows` only borrows `data`.
+    return QPixmap::fromImage(rows.convertToFormat(QImage::Format_RGB32));
 }
 
 QByteArray ReadFile(const QString& path)

@@ -9,8 +9,9 @@
 // first load every image plugin installed, to ask each whether it knows
 // the data, and that is most of what a first picture costs at start-up.
 [[nodiscard]] QPixmap DecodePng(const QByteArray& data);
-// The same for a binary PPM (P6): its pixels as they are, which the window
-// shows at start-up at a fraction of a PNG's cost to decode.
+// The same for a binary PPM (P6) of 8-bit samples and no comments, as
+// drawpictures writes it: its pixels as they are, which the window shows at
+// start-up at a fraction of a PNG's cost to decode.
 [[nodiscard]] QPixmap DecodePpm(const QByteArray& data);
 
 // The bytes of the file or resource at `path`; empty when there is none.
