@@ -7,7 +7,9 @@
 #include <QScreen>
 #include <QStringList>
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
+#include <iterator>
 #include <utility>
 
 #include "ui/bevel.h"
@@ -135,6 +137,15 @@ void TForm1::CreateControls()
     Image1->setAccessibleName(tr("Varnikel logo"));
 
     const QFont numberFont = SerifFont(11);
+    // Made once, each shared by its eight buttons.
+    QStringList captions;
+    captions.reserve(NumbersPerGrid);
+    for (int k = 1; k <= NumbersPerGrid; ++k)
+        captions.append(NumberCaption(k));
+    // "SpeedButton" and the button's number, written in place: building it
+    // as a QString took more than making the button.
+    char name[] = "SpeedButton000";
+    constexpr std::size_t prefix = sizeof("SpeedButton") - 1;
     for (int g = 1; g <= GridCount; ++g) {
         auto* panel = Place<TPanel>(QStringLiteral("Panel%1").arg(g), Layout::GridRect(g), this);
         panel->SetTag(g);
@@ -153,10 +164,10 @@ void TForm1::CreateControls()
             int(std::max(MarksCaption(g, highest).size(), MarksCaption(g, QStringList()).size())));
         for (int k = 1; k <= NumbersPerGrid; ++k) {
             auto* button = new TSpeedButton(panel, Layout::NumberRect(k));
-            // Not QString::arg, which parses its pattern for each of the 392.
-            button->setObjectName(QStringLiteral("SpeedButton") + QString::number(NumbersPerGrid * (g - 1) + k));
+            const auto written = std::to_chars(name + prefix, std::end(name), NumbersPerGrid * (g - 1) + k);
+            button->setObjectName(QLatin1StringView(name, written.ptr));
             button->SetTag(g);
-            button->SetCaption(NumberCaption(k));
+            button->SetCaption(captions[k - 1]);
             button->SetFont(numberFont);
             button->SetCaptionColor(UnselectedColor);
             connect(button, &TSpeedButton::clicked, this, &TForm1::SpeedButton1Click);
