@@ -8,10 +8,11 @@
 
 namespace {
 
-// QFontDatabase::hasFamily, answered once per family for the process: for a
-// face the system lacks, each call runs fontconfig's whole substitution,
-// and the window asks after the same few faces for each of its fonts.
-// Forgotten whenever the program adds a face of its own.
+// QFontDatabase::hasFamily, answered once per family for the process: each
+// call first resolves the name as an alias, which runs fontconfig's whole
+// substitution, and the window asks after the same few faces for each of
+// its fonts. A face the system lists under that very name is there without
+// it. Forgotten whenever the program adds a face of its own.
 class TFamilies {
 public:
     bool Has(const QString& family)
@@ -19,14 +20,21 @@ public:
         const auto known = FHas.constFind(family);
         if (known != FHas.cend())
             return *known;
-        const bool has = QFontDatabase::hasFamily(family);
+        if (FListed.isEmpty())
+            FListed = QFontDatabase::families();
+        const bool has = FListed.contains(family, Qt::CaseInsensitive) || QFontDatabase::hasFamily(family);
         FHas.insert(family, has);
         return has;
     }
-    void Forget() { FHas.clear(); }
+    void Forget()
+    {
+        FHas.clear();
+        FListed.clear();
+    }
 
 private:
     QHash<QString, bool> FHas;
+    QStringList FListed;
 };
 
 TFamilies& Families()
