@@ -1,6 +1,7 @@
 #include "ui/png.h"
 
 #include <QBuffer>
+#include <QByteArrayView>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -38,6 +39,35 @@ QPixmap DecodePpm(const QByteArray& data)
         reinterpret_cast<const uchar*>(data.constData() + at), width, height, 3 * width, QImage::Format_RGB888);
     // Converted into an image of its own: `rows` only borrows `data`.
     return QPixmap::fromImage(rows.convertToFormat(QImage::Format_RGB32));
+}
+
+QPixmap DecodePam(const QByteArray& data)
+{
+    // The header as drawpictures writes it, the numbers of at most five
+    // digits.
+    qsizetype at = 0;
+    const auto text = [&](const char* expected) {
+        const QByteArrayView view(expected);
+        if (!QByteArrayView(data).sliced(at).startsWith(view))
+            return false;
+        at += view.size();
+        return true;
+    };
+    const auto number = [&](int& value) {
+        value = 0;
+        const qsizetype first = at;
+        while (at < data.size() && at - first < 5 && data[at] >= '0' && data[at] <= '9')
+            value = value * 10 + (data[at++] - '0');
+        return at > first && value > 0;
+    };
+    int width = 0, height = 0;
+    if (!text("P7\nWIDTH ") || !number(width) || !text("\nHEIGHT ") || !number(height)
+        || !text("\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n")
+        || data.size() - at != qsizetype(width) * height * 4)
+        return QPixmap();
+    const QImage rows(
+        reinterpret_cast<const uchar*>(data.constData() + at), width, height, 4 * width, QImage::Format_RGBA8888);
+    return QPixmap::fromImage(rows.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
 QByteArray ReadFile(const QString& path)

@@ -13,6 +13,10 @@
 // drawpictures writes it: its pixels as they are, which the window shows at
 // start-up at a fraction of a PNG's cost to decode.
 [[nodiscard]] QPixmap DecodePpm(const QByteArray& data);
+// The same for a PAM (P7) of 8-bit red, green, blue and alpha, as
+// drawpictures writes the die's faces: PNG's inflating took more than the
+// rest of the die's first paint.
+[[nodiscard]] QPixmap DecodePam(const QByteArray& data);
 
 // The bytes of the file or resource at `path`; empty when there is none.
 [[nodiscard]] QByteArray ReadFile(const QString& path);

@@ -71,7 +71,7 @@ void TRxDice::paintEvent(QPaintEvent*)
     // A face is loaded when first shown: most runs never need them all.
     QPixmap& face = FFaces[FValue - 1];
     if (face.isNull())
-        face = DecodePng(ReadFile(QStringLiteral(":/pictures/die%1.png").arg(FValue)));
+        face = DecodePam(ReadFile(QStringLiteral(":/pictures/die%1.pam").arg(FValue)));
     painter.drawPixmap(Margin, Margin, face);
     if (FShowFocus && hasFocus()) {
         QStyleOptionFocusRect option;

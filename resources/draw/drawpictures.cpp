@@ -4,6 +4,7 @@
 // digests of the committed files.
 
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -156,11 +157,35 @@ QImage Icon(int size)
 }
 
 // In the format its name ends in: the logo and the banner as PPM, which the
-// window shows without decoding, the rest as PNG.
+// window shows without decoding, the icons as PNG.
 bool Save(const QImage& image, const QDir& dir, const QString& name)
 {
     const QString path = dir.filePath(name);
     if (!image.save(path)) {
+        std::fprintf(stderr, "drawpictures: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
+// As PAM (P7): the die's faces, which have transparent corners, as their
+// pixels, which the window shows without decoding.
+bool SavePam(const QImage& image, const QDir& dir, const QString& name)
+{
+    const QString path = dir.filePath(name);
+    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
+    QFile file(path);
+    bool ok = file.open(QIODevice::WriteOnly)
+        && file.write(QStringLiteral("P7\nWIDTH %1\nHEIGHT %2\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n")
+                          .arg(rgba.width())
+                          .arg(rgba.height())
+                          .toLatin1())
+            > 0;
+    for (int y = 0; y < rgba.height() && ok; ++y)
+        ok = file.write(reinterpret_cast<const char*>(rgba.constScanLine(y)), 4 * qsizetype(rgba.width()))
+            == 4 * qsizetype(rgba.width());
+    if (!ok) {
         std::fprintf(stderr, "drawpictures: cannot write %s\n", qPrintable(path));
         return false;
     }
@@ -180,7 +205,7 @@ int main(int argc, char* argv[])
     const QDir dir(QString::fromLocal8Bit(argv[1]));
     bool ok = Save(Logo(), dir, QStringLiteral("logo.ppm")) && Save(Banner(), dir, QStringLiteral("banner.ppm"));
     for (int face = 1; face <= 6 && ok; ++face)
-        ok = Save(DieFace(face), dir, QStringLiteral("die%1.png").arg(face));
+        ok = SavePam(DieFace(face), dir, QStringLiteral("die%1.pam").arg(face));
     for (int i = 2; i < argc && ok; ++i) {
         const int size = std::atoi(argv[i]);
         ok = size > 0 && Save(Icon(size), dir, QStringLiteral("icons/varnikel-%1.png").arg(size));
