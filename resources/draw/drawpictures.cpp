@@ -178,9 +178,9 @@ bool SavePam(const QImage& image, const QDir& dir, const QString& name)
     QFile file(path);
     bool ok = file.open(QIODevice::WriteOnly)
         && file.write(QStringLiteral("P7\nWIDTH %1\nHEIGHT %2\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n")
-                          .arg(rgba.width())
-                          .arg(rgba.height())
-                          .toLatin1())
+                   .arg(rgba.width())
+                   .arg(rgba.height())
+                   .toLatin1())
             > 0;
     for (int y = 0; y < rgba.height() && ok; ++y)
         ok = file.write(reinterpret_cast<const char*>(rgba.constScanLine(y)), 4 * qsizetype(rgba.width()))

@@ -106,9 +106,9 @@ void TestPictures::pamOtherThanDrawnIsRefused_data()
     QTest::newRow("a byte short") << header + pixels.chopped(1);
     QTest::newRow("a byte over") << header + pixels + '\0';
     QTest::newRow("no alpha") << QByteArray("P7\nWIDTH 2\nHEIGHT 3\nDEPTH 3\nMAXVAL 255\nTUPLTYPE RGB\nENDHDR\n")
-                                         + pixels.left(18);
+            + pixels.left(18);
     QTest::newRow("16-bit samples") << QByteArray(
-        "P7\nWIDTH 2\nHEIGHT 3\nDEPTH 4\nMAXVAL 65535\nTUPLTYPE RGB_ALPHA\nENDHDR\n")
+                                           "P7\nWIDTH 2\nHEIGHT 3\nDEPTH 4\nMAXVAL 65535\nTUPLTYPE RGB_ALPHA\nENDHDR\n")
             + pixels + pixels;
     QTest::newRow("no width") << QByteArray("P7\nWIDTH 0\nHEIGHT 3\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n");
     QTest::newRow("a PPM") << QByteArray("P6\n2 3\n255\n") + pixels.left(18);
