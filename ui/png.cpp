@@ -20,23 +20,28 @@ QPixmap DecodePng(const QByteArray& data)
 QPixmap DecodePpm(const QByteArray& data)
 {
     qsizetype at = 2;
-    // A blank, then a decimal number of at most five digits.
+    const auto blank = [&] {
+        const bool found = at < data.size() && QChar::isSpace(uchar(data[at]));
+        at += found ? 1 : 0;
+        return found;
+    };
+    // A decimal number of at most five digits.
     const auto number = [&](int& value) {
-        if (at >= data.size() || !QChar::isSpace(uchar(data[at++])))
-            return false;
         value = 0;
         const qsizetype first = at;
-        while (at < data.size() && at - first < 5 && data[at] >= '0' && data[at] <= '9')
-            value = value * 10 + (data[at++] - '0');
+        while (at < data.size() && at - first < 5 && data[at] >= '0' && data[at] <= '9') {
+            value = value * 10 + (data[at] - '0');
+            ++at;
+        }
         return at > first;
     };
     int width = 0, height = 0, maxValue = 0;
-    if (!data.startsWith("P6") || !number(width) || !number(height) || !number(maxValue) || maxValue != 255
-        || width == 0 || height == 0 || at >= data.size() || !QChar::isSpace(uchar(data[at++]))
+    if (!data.startsWith("P6") || !blank() || !number(width) || !blank() || !number(height) || !blank()
+        || !number(maxValue) || maxValue != 255 || width == 0 || height == 0 || !blank()
         || data.size() - at != qsizetype(width) * height * 3)
         return QPixmap();
-    const QImage rows(
-        reinterpret_cast<const uchar*>(data.constData() + at), width, height, 3 * width, QImage::Format_RGB888);
+    const QImage rows(reinterpret_cast<const uchar*>(data.constData() + at), width, height, qsizetype(width) * 3,
+        QImage::Format_RGB888);
     // Converted into an image of its own: `rows` only borrows `data`.
     return QPixmap::fromImage(rows.convertToFormat(QImage::Format_RGB32));
 }
@@ -56,8 +61,10 @@ QPixmap DecodePam(const QByteArray& data)
     const auto number = [&](int& value) {
         value = 0;
         const qsizetype first = at;
-        while (at < data.size() && at - first < 5 && data[at] >= '0' && data[at] <= '9')
-            value = value * 10 + (data[at++] - '0');
+        while (at < data.size() && at - first < 5 && data[at] >= '0' && data[at] <= '9') {
+            value = value * 10 + (data[at] - '0');
+            ++at;
+        }
         return at > first && value > 0;
     };
     int width = 0, height = 0;
@@ -65,8 +72,8 @@ QPixmap DecodePam(const QByteArray& data)
         || !text("\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n")
         || data.size() - at != qsizetype(width) * height * 4)
         return QPixmap();
-    const QImage rows(
-        reinterpret_cast<const uchar*>(data.constData() + at), width, height, 4 * width, QImage::Format_RGBA8888);
+    const QImage rows(reinterpret_cast<const uchar*>(data.constData() + at), width, height, qsizetype(width) * 4,
+        QImage::Format_RGBA8888);
     return QPixmap::fromImage(rows.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 

@@ -44,7 +44,7 @@ void TestPictures::ppmShowsWhatQtsReaderShows()
 void TestPictures::ppmOtherThanDrawnIsRefused_data()
 {
     QTest::addColumn<QByteArray>("data");
-    const QByteArray pixels(2 * 3 * 3, '\x7f');
+    const QByteArray pixels(qsizetype(2) * 3 * 3, '\x7f');
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("header only") << QByteArray("P6\n2 3\n255\n");
     QTest::newRow("a row short") << QByteArray("P6\n2 3\n255\n") + pixels.left(12);
@@ -100,7 +100,7 @@ void TestPictures::pamOtherThanDrawnIsRefused_data()
 {
     QTest::addColumn<QByteArray>("data");
     const QByteArray header("P7\nWIDTH 2\nHEIGHT 3\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n");
-    const QByteArray pixels(2 * 3 * 4, '\x7f');
+    const QByteArray pixels(qsizetype(2) * 3 * 4, '\x7f');
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("header only") << header;
     QTest::newRow("a byte short") << header + pixels.chopped(1);
