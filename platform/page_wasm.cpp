@@ -10,6 +10,9 @@
 #include <cstdlib>
 #include <emscripten.h>
 #include <emscripten/val.h>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 namespace {
 
@@ -30,6 +33,11 @@ void SpeakUp()
     const int count = buttons["length"].as<int>();
     for (int i = 0; i < count; ++i)
         buttons[i].call<void>("click");
+    // Nothing in a page tells Qt a screen reader listens, and until its
+    // platform is told so Qt passes on no change: no check box's state
+    // would follow.
+    if (QPlatformAccessibility* accessibility = QGuiApplicationPrivate::platformIntegration()->accessibility())
+        accessibility->setActive(true);
 }
 
 } // namespace
@@ -40,7 +48,10 @@ void Page::Show(QWidget& window)
     // show() would give it the whole page: Qt shows every window full screen
     // there unless it is a dialog.
     window.setVisible(true);
-    SpeakUp();
+    // Once the event loop runs: Qt gives its screen-reader code the
+    // application to walk only as the loop starts, and the switch walks it
+    // once.
+    QMetaObject::invokeMethod(qGuiApp, [] { SpeakUp(); }, Qt::QueuedConnection);
     // The event loop never returns in a page (Qt hands control back to the
     // browser), so the end comes from here, once the window has gone.
     QObject::connect(qGuiApp, &QGuiApplication::lastWindowClosed, qGuiApp,
