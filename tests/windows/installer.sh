@@ -20,6 +20,10 @@
 #                                       user's own programs folder, with
 #                                       the user's Start-menu entry and
 #                                       list, and nothing of the machine's
+#   installer.sh uninstall-status <setup.exe>  the README's lines for a
+#                                       silent uninstaller's real status, in
+#                                       a batch file: status 2 while the
+#                                       program runs, then 0 and nothing left
 #   installer.sh upgrade <setup.exe>    of either kind, installed again
 #                                       without /D=, it stays in the folder
 #                                       the user chose
@@ -203,9 +207,10 @@ installs_and_goes() {
   start_target "$link"
   # While it runs, neither the uninstaller nor the installer changes
   # anything, and both say so by their status. The uninstaller runs where
-  # it is (_?=, which NSIS reads only unquoted, so from a folder with no
-  # space in its name), as only then does its status come back (elsewhere
-  # it runs a copy of itself and ends at once).
+  # it is (_?=), as only then does its status come back (elsewhere it runs
+  # a copy of itself and ends at once). NSIS reads _?= only unquoted, and
+  # Wine quotes an argument with a space, so here from a folder without
+  # one (uninstall-status has one, from a batch file).
   snapshot running
   beside "$(windows_path "$setup")" /S "$flag"
   status=$?
@@ -234,6 +239,37 @@ check_machine() {
   installs_and_goes machine
   echo "ok (windows installer, all users): $(du -h "$setup" | cut -f1) installer, the default for an administrator;" \
     "installs, refuses while the program runs, moves, uninstalls to nothing"
+}
+
+check_uninstall_status() {
+  local status lines
+  fresh_prefix
+  kind machine
+  # The README's lines, as an administrator would put them in a batch file:
+  # the uninstaller in its own folder, whose name has a space, unquoted.
+  mapfile -t lines < <(grep -E '^    ("C:.Program Files.Varnikel.Uninstall\.exe"|del |rmdir )' "$here/../../README.md" |
+    sed 's/^    //')
+  [ ${#lines[@]} = 3 ] || fail "the README gives no three lines for a silent uninstaller's status: ${lines[*]}"
+  run "$setup" /S || fail "the silent install ended with status $?"
+  link=$menu/Varnikel.lnk
+  start_target "$link"
+  printf '%s\r\nexit /b %%errorlevel%%\r\n' "${lines[0]}" >"$prefix/drive_c/status.bat"
+  snapshot running
+  beside cmd /c 'C:\status.bat'
+  status=$?
+  [ "$status" = 2 ] || fail "the README's uninstall while the program ran ended with status $status, not 2"
+  unchanged_since running "the README's uninstall while the program ran"
+  echo "${lines[0]}, while it runs: status $status, nothing changed"
+  close_program
+  printf '%s\r\nset status=%%errorlevel%%\r\n%s\r\n%s\r\nexit /b %%status%%\r\n' "${lines[@]}" \
+    >"$prefix/drive_c/status.bat"
+  run cmd /c 'C:\status.bat'
+  status=$?
+  [ "$status" = 0 ] || fail "the README's uninstall ended with status $status: $(cat "$work/out")"
+  [ -e "$installed" ] && fail "the README's uninstall left $(cd "$installed" && find . | tr '\n' ' ')"
+  rm "$prefix/drive_c/status.bat"
+  unchanged_since before "installing and the README's uninstall"
+  echo "ok (windows installer, uninstall status): the README's lines give the uninstaller's status and leave nothing"
 }
 
 check_user() {
