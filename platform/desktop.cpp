@@ -6,8 +6,10 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStyleFactory>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -27,15 +29,53 @@ QString Shown(const QByteArray& value)
 
 } // namespace
 
-void UsePixelSizes()
+void UseDesktopScale(const QByteArray& x11Resources)
 {
     // Qt applies these even with high-DPI scaling off; desktops export them
-    // for 150 % and 200 % screens. The window is drawn in exact pixels: on
-    // Windows, too, where Qt would otherwise scale by the monitor's DPI.
+    // for 150 % and 200 % screens. Qt's own scaling stays off everywhere (on
+    // Windows it would follow the monitor's DPI, which the system scales the
+    // window by already), and where the window is to be shown at the
+    // desktop's scale, that is given to Qt as one factor for the whole
+    // window, so that every size keeps its place in the layout.
+    const QByteArray screens = qgetenv("QT_SCREEN_SCALE_FACTORS");
+    const QByteArray scale = DesktopSystem::DrawsAtDesktopScale()
+        ? X11ScaleFactor(x11Resources, qgetenv("GDK_SCALE"), qgetenv("QT_SCALE_FACTOR"), !screens.isEmpty())
+        : QByteArray();
     for (const char* name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_SCALE_FACTOR_ROUNDING_POLICY",
              "QT_FONT_DPI", "QT_USE_PHYSICAL_DPI"})
         qunsetenv(name);
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    if (scale.isEmpty())
+        return;
+    qputenv("QT_SCALE_FACTOR", scale);
+    if (!screens.isEmpty())
+        qputenv("QT_SCREEN_SCALE_FACTORS", screens);
+}
+
+QByteArray X11ScaleFactor(
+    const QByteArray& resources, const QByteArray& gdkScale, const QByteArray& qtScaleFactor, bool screenFactors)
+{
+    const auto number = [](const QByteArray& text) {
+        bool ok = false;
+        const double value = text.trimmed().toDouble(&ok);
+        return ok && std::isfinite(value) && value > 0 ? value : 0.0;
+    };
+    double desktop = 1;
+    if (!screenFactors) {
+        for (const QByteArray& line : resources.split('\n'))
+            if (line.startsWith("Xft.dpi:"))
+                desktop = std::max(desktop, number(line.mid(8)) / 96);
+        // GTK takes whole numbers only.
+        bool whole = false;
+        const int gdk = gdkScale.trimmed().toInt(&whole);
+        if (whole && gdk > 1)
+            desktop = std::max(desktop, double(gdk));
+    }
+    const double own = number(qtScaleFactor);
+    const double scale = desktop * (own > 0 ? own : 1);
+    if (screenFactors)
+        return QByteArray::number(std::max(own, 1.0));
+    return scale > 1 ? QByteArray::number(scale) : QByteArray();
 }
 
 void UseClassicLook()

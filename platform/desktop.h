@@ -9,10 +9,23 @@
 // on: a window of exact pixels, a plain message when it cannot start, and
 // nothing left behind. TStartUp (startup.h) takes them in their order.
 
-// Every size in the window is in device pixels, whatever the screen's
-// density or the scaling a desktop session asks of Qt applications through
-// the environment. Call before the application object is made.
-void UsePixelSizes();
+// Every size in the window is in the layout's own pixels, whatever the
+// screen's density or the scaling a desktop session asks of Qt
+// applications. Where the system leaves it to the program to show itself at
+// the desktop's scale (X11), the whole window is drawn at that scale, its
+// layout unchanged; elsewhere the system scales it, or it is shown pixel
+// for pixel. `x11Resources` are the X server's (TX11Resources). Call
+// before the application object is made.
+void UseDesktopScale(const QByteArray& x11Resources);
+
+// The scale an X11 desktop asks a window to be shown at, as Qt's
+// QT_SCALE_FACTOR takes it: the larger of the X server's Xft.dpi (from its
+// `resources`) over 96 and GDK_SCALE, times QT_SCALE_FACTOR. Where
+// QT_SCREEN_SCALE_FACTORS are set (`screenFactors`) they take the
+// desktop's place screen by screen, as in any Qt program, and the result
+// is QT_SCALE_FACTOR alone. Empty where nothing larger than 1 is asked.
+[[nodiscard]] QByteArray X11ScaleFactor(
+    const QByteArray& resources, const QByteArray& gdkScale, const QByteArray& qtScaleFactor, bool screenFactors);
 
 // The look of the controls the window's stand-ins are drawn in: Qt's
 // classic "Windows" style, whatever the desktop would choose. Call once

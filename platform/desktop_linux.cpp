@@ -345,6 +345,12 @@ QByteArray HeldBackSoFar()
     return held;
 }
 
+bool DrawsAtDesktopScale()
+{
+    // A Wayland compositor scales the window itself.
+    return !QtTriesWaylandFirst();
+}
+
 void Say(const char* line, std::size_t length) noexcept
 {
     const int out = StandardError >= 0 ? int(StandardError) : STDERR_FILENO;

@@ -37,6 +37,12 @@ QByteArray HeldBackSoFar()
     return {};
 }
 
+bool DrawsAtDesktopScale()
+{
+    // The browser scales the page by its own device pixel ratio.
+    return false;
+}
+
 void Say(const char* line, std::size_t length) noexcept
 {
     std::fwrite(line, 1, length, stderr);

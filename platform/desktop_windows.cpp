@@ -41,6 +41,12 @@ QByteArray HeldBackSoFar()
     return {};
 }
 
+bool DrawsAtDesktopScale()
+{
+    // The system stretches a window that declares no awareness of DPI.
+    return false;
+}
+
 void Say(const char* line, std::size_t length) noexcept
 {
     // Through the C runtime's descriptor, which is standard error as a

@@ -19,6 +19,11 @@ void ReleaseStandardError();
 // What has been held back so far; empty where nothing is.
 [[nodiscard]] QByteArray HeldBackSoFar();
 
+// Whether the window is to be drawn at the scale the desktop asks
+// (X11ScaleFactor), rather than scaled by the system (a Wayland
+// compositor, Windows).
+[[nodiscard]] bool DrawsAtDesktopScale();
+
 // Writes `line` to the real standard error, held back or not. Safe where
 // little else is.
 void Say(const char* line, std::size_t length) noexcept;

@@ -6,8 +6,10 @@
 #include <cstdlib>
 
 #include "platform/desktop.h"
+#include "platform/desktopsystem.h"
 #include "platform/page.h"
 #include "platform/windowwatch.h"
+#include "platform/x11window.h"
 
 TStartUp::TStartUp(int argc, char* argv[])
 {
@@ -15,12 +17,14 @@ TStartUp::TStartUp(int argc, char* argv[])
     if (argc > 0 && argv[0])
         FArgv[0] = argv[0];
     PrepareProcess();
-    UsePixelSizes();
     FProblem = StartProblem();
     if (!FProblem.isEmpty())
         return;
     SayLostConnectionOnce();
     {
+        // Its connection is kept until Qt has made its own.
+        const TX11Resources resources(DesktopSystem::DrawsAtDesktopScale());
+        UseDesktopScale(resources.Text());
         const TPlatformWatch watch;
         FApplication.emplace(FArgc, FArgv);
     }

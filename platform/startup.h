@@ -6,10 +6,11 @@
 
 class QWidget;
 
-// The program's start, in the order it must happen: the process readied
-// and sizes made exact before the application object exists, the
-// machine's limits checked, the application made where no desktop ends it
-// in one line, the screen checked, then the classic look. `main` makes
+// The program's start, in the order it must happen: the machine's limits
+// raised, the process readied, the limits checked and the desktop's scale
+// given to Qt before the application object exists, the application made
+// where no desktop ends it in one line, the screen checked, then the
+// classic look. `main` makes
 // one, then its window, then runs the loop.
 class TStartUp {
 public:

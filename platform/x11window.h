@@ -9,7 +9,29 @@
 
 class QWidget;
 
-// What the window watch asks of the X server the window is on. Built from
+struct xcb_connection_t;
+
+// The X server's resources (RESOURCE_MANAGER, where desktops put Xft.dpi),
+// asked on a connection of its own before Qt makes one, where `ask`; empty
+// where there is no X server to ask or it holds none. The connection is
+// kept while this lives, so that Qt connects before it ends: an X server
+// whose last client leaves resets itself, refusing connections meanwhile.
+class TX11Resources {
+public:
+    explicit TX11Resources(bool ask);
+    ~TX11Resources();
+    TX11Resources(const TX11Resources&) = delete;
+    TX11Resources& operator=(const TX11Resources&) = delete;
+
+    [[nodiscard]] const QByteArray& Text() const { return FText; }
+
+private:
+    xcb_connection_t* FConnection = nullptr;
+    QByteArray FText;
+};
+
+// What the window watch asks of the X server the window is on, in the
+// window's own pixels as Qt counts them. Built from
 // x11window_xcb.cpp where the build has X11, else from x11window_none.cpp,
 // where there is never an X server to ask. Inside the platform library only.
 class TX11Window {

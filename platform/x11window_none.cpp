@@ -1,5 +1,11 @@
 #include "platform/x11window.h"
 
+TX11Resources::TX11Resources(bool /*ask*/)
+{
+}
+
+TX11Resources::~TX11Resources() = default;
+
 TX11Window::TX11Window(const QWidget& window) : FWindow(window)
 {
 }

@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -31,6 +34,18 @@ xcb_connection_t* X11Connection()
     return x11 ? x11->connection() : nullptr;
 }
 
+// The X server counts in device pixels, the watch in the window's own,
+// which a scaled window draws larger.
+int Logical(const QWidget& window, int native)
+{
+    return qRound(native / window.devicePixelRatioF());
+}
+
+std::uint32_t Native(const QWidget& window, int logical)
+{
+    return std::uint32_t(qRound(logical * window.devicePixelRatioF()));
+}
+
 xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
 {
     xcb_atom_t atom = XCB_ATOM_NONE;
@@ -43,6 +58,47 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
 }
 
 } // namespace
+
+TX11Resources::TX11Resources(bool ask)
+{
+    if (!ask || qEnvironmentVariableIsEmpty("DISPLAY"))
+        return;
+    // A server that refuses the connection has libxcb say why on standard
+    // error; Qt, connecting next, meets the same refusal and says it.
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && null >= 0)
+        dup2(null, STDERR_FILENO);
+    int screen = 0;
+    FConnection = xcb_connect(nullptr, &screen);
+    if (saved >= 0 && null >= 0)
+        dup2(saved, STDERR_FILENO);
+    for (const int fd : {saved, null})
+        if (fd >= 0)
+            close(fd);
+    if (xcb_connection_has_error(FConnection) != 0)
+        return;
+    xcb_screen_iterator_t roots = xcb_setup_roots_iterator(xcb_get_setup(FConnection));
+    for (; screen > 0 && roots.rem > 0; --screen)
+        xcb_screen_next(&roots);
+    if (roots.rem == 0)
+        return;
+    constexpr std::uint32_t Longest = 1U << 16; // in 32-bit units
+    if (xcb_get_property_reply_t* reply = xcb_get_property_reply(FConnection,
+            xcb_get_property(FConnection, 0, roots.data->root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0, Longest),
+            nullptr)) {
+        FText
+            = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)), xcb_get_property_value_length(reply));
+        std::free(reply);
+    }
+}
+
+TX11Resources::~TX11Resources()
+{
+    if (FConnection)
+        xcb_disconnect(FConnection);
+}
 
 TX11Window::TX11Window(const QWidget& window) : FWindow(window)
 {
@@ -84,7 +140,8 @@ QMargins TX11Window::ManagerMargins() const
     QMargins margins;
     if (reply && reply->format == 32 && xcb_get_property_value_length(reply) == 16) {
         const auto* value = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
-        margins = QMargins(int(value[0]), int(value[2]), int(value[1]), int(value[3]));
+        margins = QMargins(Logical(FWindow, int(value[0])), Logical(FWindow, int(value[2])),
+            Logical(FWindow, int(value[1])), Logical(FWindow, int(value[3])));
     }
     std::free(reply);
     return margins;
@@ -102,7 +159,8 @@ std::optional<QRect> TX11Window::Shown() const
     xcb_get_geometry_reply_t* shown = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr);
     std::optional<QRect> geometry;
     if (at && shown)
-        geometry = QRect(at->dst_x, at->dst_y, shown->width, shown->height);
+        geometry = QRect(Logical(FWindow, at->dst_x), Logical(FWindow, at->dst_y), Logical(FWindow, shown->width),
+            Logical(FWindow, shown->height));
     std::free(at);
     std::free(shown);
     return geometry;
@@ -153,8 +211,8 @@ void TX11Window::Place(const QRect& geometry) const
     const WId window = FWindow.internalWinId();
     if (!connection || window == 0)
         return;
-    const std::array<std::uint32_t, 4> values{std::uint32_t(geometry.x()), std::uint32_t(geometry.y()),
-        std::uint32_t(geometry.width()), std::uint32_t(geometry.height())};
+    const std::array<std::uint32_t, 4> values{Native(FWindow, geometry.x()), Native(FWindow, geometry.y()),
+        Native(FWindow, geometry.width()), Native(FWindow, geometry.height())};
     xcb_configure_window(connection, static_cast<xcb_window_t>(window),
         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values.data());
     xcb_flush(connection);
@@ -170,7 +228,7 @@ TX11Window::TNews TX11Window::Read(const QByteArray& eventType, const void* mess
         const auto* configured = static_cast<const xcb_configure_notify_event_t*>(message);
         if (configured->window != FRoot || configured->event != FRoot)
             return TNews::None;
-        rootSize = QSize(configured->width, configured->height);
+        rootSize = QSize(Logical(FWindow, configured->width), Logical(FWindow, configured->height));
         return TNews::RootResized;
     }
     case XCB_PROPERTY_NOTIFY: {

@@ -79,11 +79,11 @@ marked_are() {
   [ "$marked" = "$1" ]
 }
 
-# The centre of number k of grid g, in client coordinates.
+# The centre of number k of grid g, in client coordinates (drawn at SCALE).
 button_centre() {
   local x y w h
   read -r x y w h < <("$XSHOT" number "$1" "$2")
-  echo $((x + w / 2)) $((y + h / 2))
+  at_scale $((x + w / 2)) $((y + h / 2))
 }
 
 # click_number <grid> <number>

@@ -12,9 +12,17 @@ find_window() {
 # The window once mapped and painted: its own background between the die
 # and the fill button shows the classic grey, which nothing shows before
 # the first frame arrives (Qt puts a whole frame on the screen at once).
+# SCALE, where set, is the scale the window is drawn at.
 painted() {
+  local x y
+  read -r x y < <(at_scale "$bare_x" "$bare_y")
   "$XSHOT" grab "$window" "$work/painted.png" 2>/dev/null &&
-    [ "$("$XSHOT" pixel "$work/painted.png" "$bare_x" "$bare_y")" = "192 192 192" ]
+    [ "$("$XSHOT" pixel "$work/painted.png" "$x" "$y")" = "192 192 192" ]
+}
+
+# The layout's coordinates given, in the pixels of a window drawn at SCALE.
+at_scale() {
+  awk -v s="${SCALE:-1}" 'BEGIN { for (i = 1; i < ARGC; i++) printf "%d%s", ARGV[i] * s, (i < ARGC - 1 ? " " : "\n") }' "$@"
 }
 
 # The program has ended (a zombie not yet waited for counts as ended).

@@ -73,6 +73,8 @@ private slots:
     void noDesktopMessage();
     void heldBackOutputOutlivesACrash();
     void closedStandardErrorEndsNothing();
+    void x11ScaleFactor_data();
+    void x11ScaleFactor();
     void reachable_data();
     void reachable();
     void contained_data();
@@ -180,6 +182,50 @@ void TestDesktop::closedStandardErrorEndsNothing()
     });
     QVERIFY2(WIFEXITED(ended.Status) && WEXITSTATUS(ended.Status) == 0,
         qPrintable(QStringLiteral("status %1").arg(ended.Status)));
+}
+
+// What an X11 desktop asks, as Plasma, Xfce and their users set it.
+void TestDesktop::x11ScaleFactor_data()
+{
+    QTest::addColumn<QByteArray>("resources");
+    QTest::addColumn<QByteArray>("gdkScale");
+    QTest::addColumn<QByteArray>("qtScaleFactor");
+    QTest::addColumn<bool>("screenFactors");
+    QTest::addColumn<QByteArray>("factor");
+    const QByteArray none;
+    const QByteArray dpi192 = "Xft.antialias:\t1\nXft.dpi:\t192\nXft.hinting:\t1\n";
+    QTest::newRow("nothing asked") << none << none << none << false << none;
+    QTest::newRow("96 dpi: as ever") << QByteArray("Xft.dpi:\t96\n") << none << none << false << none;
+    QTest::newRow("192 dpi, among other resources") << dpi192 << none << none << false << QByteArray("2");
+    QTest::newRow("144 dpi") << QByteArray("Xft.dpi: 144") << none << none << false << QByteArray("1.5");
+    QTest::newRow("120 dpi") << QByteArray("Xft.dpi:\t120\n") << none << none << false << QByteArray("1.25");
+    QTest::newRow("72 dpi: never smaller") << QByteArray("Xft.dpi:\t72\n") << none << none << false << none;
+    QTest::newRow("a dpi that is no number") << QByteArray("Xft.dpi:\tlarge\n") << none << none << false << none;
+    QTest::newRow("another resource's dpi") << QByteArray("Xcursor.dpi:\t192\n") << none << none << false << none;
+    QTest::newRow("GDK_SCALE") << none << QByteArray("2") << none << false << QByteArray("2");
+    QTest::newRow("GDK_SCALE and 192 dpi, as one desktop sets both: not twice")
+        << dpi192 << QByteArray("2") << none << false << QByteArray("2");
+    QTest::newRow("GDK_SCALE not whole, which GTK ignores") << none << QByteArray("1.5") << none << false << none;
+    QTest::newRow("the user's own QT_SCALE_FACTOR") << none << none << QByteArray("2") << false << QByteArray("2");
+    QTest::newRow("QT_SCALE_FACTOR on a 192-dpi desktop, as Qt multiplies them")
+        << dpi192 << none << QByteArray("1.5") << false << QByteArray("3");
+    QTest::newRow("QT_SCALE_FACTOR smaller than 1") << none << none << QByteArray("0.5") << false << none;
+    QTest::newRow("QT_SCALE_FACTOR that is no number")
+        << dpi192 << none << QByteArray("big") << false << QByteArray("2");
+    QTest::newRow("QT_SCALE_FACTOR not finite") << none << none << QByteArray("inf") << false << none;
+    QTest::newRow("screen factors take the desktop's place")
+        << dpi192 << QByteArray("2") << none << true << QByteArray("1");
+    QTest::newRow("screen factors and QT_SCALE_FACTOR") << none << none << QByteArray("2") << true << QByteArray("2");
+}
+
+void TestDesktop::x11ScaleFactor()
+{
+    QFETCH(QByteArray, resources);
+    QFETCH(QByteArray, gdkScale);
+    QFETCH(QByteArray, qtScaleFactor);
+    QFETCH(bool, screenFactors);
+    QFETCH(QByteArray, factor);
+    QCOMPARE(X11ScaleFactor(resources, gdkScale, qtScaleFactor, screenFactors), factor);
 }
 
 void TestDesktop::reachable_data()

@@ -79,33 +79,68 @@ check_small_screen() {
   (( x - left >= 0 && y - top >= 0 )) || fail "the frame starts at $((x - left)),$((y - top)), off the screen"
 }
 
-# scaled VAR=value|dpi=192: started with a scaling setting of the
-# environment (or on an X server at 192 dpi), the same pixels as a plain
-# start.
+# scaled <scale> <settings...>: started with those settings (VAR=value for
+# its environment, dpi=N for an X server of N dpi, xft-dpi=N for the X
+# server's Xft.dpi resource as a desktop sets it), the window is shown at
+# that scale. At 1, the same pixels as a plain start. Otherwise its client
+# area is the layout's size times the scale (Qt rounding it), on a screen of
+# 2880 x 1800, its captions are read red where a click marks a number, and
+# the shot is kept as scaled.png.
 check_scaled() {
-  local setting=${extra[0]} dpi
-  # The plain start on a plain server is the reference.
-  start_desktop
-  start_program
-  wait_for "the window to have the keyboard focus" focused
-  shot plain
-  close_program
-  if [ "$setting" = dpi=192 ]; then
-    # A second server beside the first rather than after it: started once
-    # the first had gone, on the display number it gave up, the window now
-    # and then stayed unmapped (about 1 run in 20 on a loaded machine).
-    start_desktop -dpi 192
-    # Xvfb rounds the screen to whole millimetres: 191 to 193 dpi.
-    dpi=$(xdpyinfo | awk '/resolution:/ { print $2; exit }')
-    [[ $dpi =~ ^19[1-3]x19[1-3]$ ]] || fail "Xvfb is at $dpi dpi, not 192"
+  local scale=${extra[0]} setting dpi="" xft="" width height
+  PROGRAM_ENV=
+  for setting in "${extra[@]:1}"; do
+    case "$setting" in
+    dpi=*) dpi=${setting#dpi=} ;;
+    xft-dpi=*) xft=${setting#xft-dpi=} ;;
+    *) PROGRAM_ENV+=" $setting" ;;
+    esac
+  done
+  if [ "$scale" = 1 ]; then
+    # The plain start on a plain server is the reference.
+    local settings=$PROGRAM_ENV
+    PROGRAM_ENV=
+    start_desktop
+    start_program
+    wait_for "the window to have the keyboard focus" focused
+    shot plain
+    close_program
+    PROGRAM_ENV=$settings
   else
-    PROGRAM_ENV=$setting
+    screen_w=2880 screen_h=1800
   fi
-  start_program
+  # A second server beside the first rather than after it: started once
+  # the first had gone, on the display number it gave up, the window now
+  # and then stayed unmapped (about 1 run in 20 on a loaded machine).
+  start_desktop ${dpi:+-dpi "$dpi"}
+  if [ -n "$dpi" ]; then
+    # Xvfb rounds the screen to whole millimetres.
+    local shown
+    shown=$(xdpyinfo | awk '/resolution:/ { split($2, d, "x"); print d[1]; exit }')
+    (( shown >= dpi - 1 && shown <= dpi + 1 )) || fail "Xvfb is at $shown dpi, not $dpi"
+  fi
+  [ -z "$xft" ] || xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t%s\n' "$xft")" ||
+    fail "could not set Xft.dpi"
+  if [ "$scale" = 1 ]; then
+    start_program
+    wait_for "the window to have the keyboard focus" focused
+    expect_client_size
+    shot scaled
+    "$XSHOT" same "$work/plain.png" "$work/scaled.png" || fail "with ${extra[*]:1} the window does not look as it does without"
+    close_program
+    return
+  fi
+  read -r width height < <(awk -v s="$scale" -v w="$client_width" -v h="$client_height" \
+    'BEGIN { print int(w * s + 0.5), int(h * s + 0.5) }')
+  SCALE=$scale UNPAINTED_OK=1 start_program
+  [ "$(geometry Width)" = "$width" ] && [ "$(geometry Height)" = "$height" ] ||
+    fail "client area is $(geometry Width) x $(geometry Height), not $width x $height"
+  SCALE=$scale wait_for "the window's first frame" painted
   wait_for "the window to have the keyboard focus" focused
-  expect_client_size
   shot scaled
-  "$XSHOT" same "$work/plain.png" "$work/scaled.png" || fail "with $setting the window does not look as it does without"
+  SCALE=$scale click_number 3 9
+  eventually marked_are "3 9" || fail "expected only number 9 of grid 3 red, got: ${marked:-nothing}"
+  cp "$work/after.png" "$work/scaled.png"
   close_program
 }
 
