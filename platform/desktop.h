@@ -6,8 +6,9 @@
 #include <QtGlobal>
 
 // The steps of the program's start, each asked of the desktop it starts
-// on: a window of exact pixels, a plain message when it cannot start, and
-// nothing left behind. TStartUp (startup.h) takes them in their order.
+// on: a window of the layout's pixels at the desktop's scale, a plain
+// message when it cannot start, and nothing left behind. TStartUp
+// (startup.h) takes them in their order.
 
 // Every size in the window is in the layout's own pixels, whatever the
 // screen's density or the scaling a desktop session asks of Qt

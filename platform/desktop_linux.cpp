@@ -36,13 +36,13 @@ volatile std::sig_atomic_t StandardError = -1; // the real one meanwhile
 constexpr std::size_t NeededAddressSpace = std::size_t{40} << 20;
 constexpr int NeededThreads = 2;
 // The file descriptors that must still be free beyond what the process
-// holds when it begins, as measured: on X11 it started and played with 6
-// in 67 starts of 68, while with 5 GLib now and then ended it, unable to
-// make a pipe (1 start in 10); on Wayland with 11 (with 10 Qt finds no
-// shell integration or crashes); a session bus, which the accessibility
-// bridge then joins, takes one more (with 6 on X11 no start of 4 came up,
-// with 7 all of 41 did).
-constexpr int NeededFreeFilesX11 = 6;
+// holds when it begins, as measured (the connection that asks the X
+// server's resources held meanwhile): on X11 it started and played with 8
+// in 30 starts of 30, while with 5 to 7 GLib now and then ended it, unable
+// to make a pipe (1 start in 10 to 1 in 30); on Wayland with 11 (with 10 Qt
+// finds no shell integration or crashes); a session bus, which the
+// accessibility bridge then joins, takes one more.
+constexpr int NeededFreeFilesX11 = 8;
 constexpr int NeededFreeFilesWayland = 11;
 constexpr int NeededFreeFilesForBus = 1;
 // The main thread's stack below the point where it is judged: fontconfig's
