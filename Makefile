@@ -34,11 +34,12 @@ build: deps-test
 
 # The suite twice: as built for users, then with AddressSanitizer,
 # UndefinedBehaviorSanitizer and LeakSanitizer (clang), where the fuzzer
-# runs too. Any sanitizer report fails its test.
+# runs too. Any sanitizer report fails its test. SANITIZED_SUITE=no leaves
+# out the second (fresh-check, where the host has just run it).
 test: build
 	@scripts/lint $(BUILD_DIR)
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
-	$(MAKE) --no-print-directory test-sanitized
+	$(if $(filter no,$(SANITIZED_SUITE)),,$(MAKE) --no-print-directory test-sanitized)
 
 # clang-format and clang-tidy over the project's own code.
 lint: build
