@@ -26,7 +26,8 @@ public:
     [[nodiscard]] const QByteArray& Text() const { return FText; }
 
 private:
-    xcb_connection_t* FConnection = nullptr;
+    // Never set where the build has no X11 (x11window_none.cpp).
+    [[maybe_unused]] xcb_connection_t* FConnection = nullptr;
     QByteArray FText;
 };
 
