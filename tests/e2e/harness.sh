@@ -315,6 +315,23 @@ start_web_server() {
   web_url=$(head -n1 "$work/web-server.out")
 }
 
+# start_browser <name>: the browser of that row of tests/web/browsers.txt,
+# started by its start column; browser_protocol is its protocol, and
+# browser_url the address web_check.py drives it at.
+browsers_table=$(cd "$(dirname "${BASH_SOURCE[0]}")/../web" && pwd)/browsers.txt
+start_browser() {
+  local name package protocol start checks
+  while IFS='|' read -r name package protocol start checks; do
+    name=${name// /}
+    [ "$name" = "$1" ] || continue
+    browser_protocol=${protocol// /}
+    read -ra start <<<"$start"
+    "${start[@]}"
+    return 0
+  done < <(grep -v '^#' "$browsers_table")
+  fail "$1 is no browser of $browsers_table"
+}
+
 # start_chromium <width> <height> [options...]: Debian's Chromium, headless,
 # with a profile of its own in the work folder and nothing fetched but what
 # a page asks for, its viewport <width> x <height>; devtools_url is its
@@ -335,6 +352,7 @@ start_chromium() {
   chromium_listens() { grep -qs '^DevTools listening on ws://' "$work/chromium.log"; }
   wait_for "Chromium to open its DevTools protocol" chromium_listens
   devtools_url=$(sed -n 's/^DevTools listening on \(ws:[^ ]*\).*/\1/p' "$work/chromium.log" | head -n1)
+  browser_url=$devtools_url
 }
 
 # start_firefox: Debian's Firefox ESR, headless, with a profile of its own
@@ -353,4 +371,5 @@ start_firefox() {
   firefox_listens() { grep -qs 'WebDriver BiDi listening on ws://' "$work/firefox.log"; }
   wait_for "Firefox to open its WebDriver BiDi endpoint" firefox_listens
   bidi_url="$(sed -n 's/.*WebDriver BiDi listening on \(ws:[^ ]*\).*/\1/p' "$work/firefox.log" | head -n1)/session"
+  browser_url=$bidi_url
 }

@@ -2,7 +2,7 @@
 protocol as a person would drive it, and read from screenshots with xshot
 as the Linux checks read the window.
 
-    web_check.py <case> <chromium|firefox> <protocol address> <page address> <work folder> <limit> <xshot>
+    web_check.py <case> <browser> <cdp|bidi> <protocol address> <page address> <work folder> <limit> <xshot>
 
 Chromium is driven through its DevTools protocol (cdp.py), Firefox through
 WebDriver BiDi (bidi.py), with the same cases. Each case fails by its name,
@@ -29,13 +29,13 @@ def case(function):
 
 
 class Check:
-    def __init__(self, browser, address, url, work, limit, xshot):
+    def __init__(self, browser, protocol, address, url, work, limit, xshot):
         self.browser = browser
         self.url = url
         self.work = work
         self.xshot = xshot
         self.limit = limit
-        self.page = (cdp if browser == "chromium" else bidi).Page(address, limit)
+        self.page = {"cdp": cdp, "bidi": bidi}[protocol].Page(address, limit)
         self.page.set_viewport(1024, 768)
         layout = dict(line.split(" ", 1) for line in self.run_xshot("layout").splitlines())
         self.width, self.height = int(layout["width"]), int(layout["height"])
@@ -517,10 +517,10 @@ def after_case(check, name):
 
 
 def main():
-    name, browser, address, url, work, limit, xshot = sys.argv[1:8]
+    name, browser, protocol, address, url, work, limit, xshot = sys.argv[1:9]
     check = None
     try:
-        check = Check(browser, address, url, work, float(limit), xshot)
+        check = Check(browser, protocol, address, url, work, float(limit), xshot)
         CASES[name](check)
         after_case(check, name)
     except cdp.Failure as failure:
