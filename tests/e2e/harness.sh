@@ -180,6 +180,25 @@ start_atspi_bus() {
   wait_for "the AT-SPI bus" atspi_bus_up
 }
 
+# table_row <table> <name>: the row that <name> begins in one of the
+# tables split at "|" (managers.txt, browsers.txt), as the array row, each
+# field trimmed (an empty last one may be missing: read it as
+# ${row[n]:-}); fails where no row does.
+table_row() {
+  local line field
+  while IFS= read -r line; do
+    row=()
+    while [[ $line == *"|"* ]] || [ -n "$line" ]; do
+      field=${line%%|*}
+      [[ $line == *"|"* ]] && line=${line#*|} || line=
+      field=${field#"${field%%[![:space:]]*}"}
+      row+=("${field%"${field##*[![:space:]]}"}")
+    done
+    [ "${row[0]:-}" = "$2" ] && return 0
+  done < <(grep -v -e '^#' -e '^[[:space:]]*$' "$1")
+  return 1
+}
+
 # The window managers, one a row, with their packages, commands, keys and
 # quirks (managers.txt says the columns).
 managers_table=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/managers.txt
@@ -187,17 +206,11 @@ managers_table=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/managers.txt
 # manager_row <name>: that manager's row as manager_package,
 # manager_command (an array), manager_keys (an array) and manager_quirks.
 manager_row() {
-  local name package command keys quirks
-  while IFS='|' read -r name package command keys quirks; do
-    name=${name// /}
-    [ "$name" = "$1" ] || continue
-    manager_package=${package// /}
-    read -ra manager_command <<<"${command//\{config\}/$(dirname "$managers_table")/$name.config}"
-    read -ra manager_keys <<<"$keys"
-    manager_quirks=" $(echo $quirks) "
-    return 0
-  done < <(grep -v '^#' "$managers_table")
-  fail "$1 is no window manager of $managers_table"
+  table_row "$managers_table" "$1" || fail "$1 is no window manager of $managers_table"
+  manager_package=${row[1]}
+  read -ra manager_command <<<"${row[2]//\{config\}/$(dirname "$managers_table")/$1.config}"
+  read -ra manager_keys <<<"${row[3]:-}"
+  manager_quirks=" ${row[4]:-} "
 }
 
 # has_quirk <quirk>: the manager of the last manager_row has it; a
@@ -320,16 +333,11 @@ start_web_server() {
 # browser_url the address web_check.py drives it at.
 browsers_table=$(cd "$(dirname "${BASH_SOURCE[0]}")/../web" && pwd)/browsers.txt
 start_browser() {
-  local name package protocol start checks
-  while IFS='|' read -r name package protocol start checks; do
-    name=${name// /}
-    [ "$name" = "$1" ] || continue
-    browser_protocol=${protocol// /}
-    read -ra start <<<"$start"
-    "${start[@]}"
-    return 0
-  done < <(grep -v '^#' "$browsers_table")
-  fail "$1 is no browser of $browsers_table"
+  local start
+  table_row "$browsers_table" "$1" || fail "$1 is no browser of $browsers_table"
+  browser_protocol=${row[2]}
+  read -ra start <<<"${row[3]}"
+  "${start[@]}"
 }
 
 # start_chromium <width> <height> [options...]: Debian's Chromium, headless,
