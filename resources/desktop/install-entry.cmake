@@ -16,7 +16,7 @@ foreach(folder BINDIR APPLICATIONS_DIR)
 endforeach()
 set(program "${BINDIR}/varnikel")
 
-# The desktop entry specification's quoting: a path of plain characters
+# Quoting as desktop entries want it: a path of plain characters
 # stands as it is; any other is quoted, with `"`, `` ` ``, `$` and `\`
 # escaped inside the quotes, then every `\` doubled again as the file's
 # string escaping wants, and `%` written `%%` as the field codes want.
