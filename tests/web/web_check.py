@@ -13,6 +13,7 @@ and it must have stored nothing."""
 
 import json
 import os
+import re
 import subprocess
 import sys
 import time
@@ -381,12 +382,25 @@ def phone(check):
 
 
 # Chromium's accessibility tree, as screen readers read it: role, name,
-# checked state and box of every node that has a role.
+# checked state and box of every node that has a role, and the names of
+# the check boxes each holds (through nodes it leaves out too).
 TREE = "Accessibility.getFullAXTree"
 
 
 def tree(check):
     nodes = check.page.send(TREE)["nodes"]
+    by_id = {node["nodeId"]: node for node in nodes}
+
+    def held(node):
+        boxes = set()
+        for child in node.get("childIds", []):
+            child = by_id.get(child)
+            if child:
+                if not child.get("ignored") and child.get("role", {}).get("value") == "checkbox":
+                    boxes.add(child.get("name", {}).get("value", ""))
+                boxes |= held(child)
+        return boxes
+
     found = []
     for node in nodes:
         if node.get("ignored"):
@@ -395,8 +409,89 @@ def tree(check):
         name = node.get("name", {}).get("value", "")
         props = {p["name"]: p["value"].get("value") for p in node.get("properties", [])}
         found.append({"role": role, "name": name, "checked": props.get("checked"), "id": node.get("backendDOMNodeId"),
-                      "live": props.get("live")})
+                      "live": props.get("live"), "holds": held(node) if role == "group" else set()})
     return found
+
+
+# The desktop's names of the pictures (the die's with its face).
+DIE = re.compile(r"^Die showing ([1-6])$")
+PICTURES = ("Varnikel logo",
+            "Varnikel v1.0, a program for filling in coupons. Comments and suggestions to destek@varnikel.example.")
+FILLED = re.compile(r"the die shows ([1-6])\.$")
+
+
+def box_of(check, node):
+    """A node's element's box in the client area: x, y, width, height."""
+    box = check.page.send("DOM.getBoxModel", {"backendNodeId": node["id"]})["model"]["border"]
+    return box[0] - check.client["x"], box[1] - check.client["y"], box[4] - box[0], box[5] - box[1]
+
+
+def inside(point, box):
+    x, y, w, h = box
+    return x <= point[0] <= x + w and y <= point[1] <= y + h
+
+
+def centre(box):
+    x, y, w, h = box
+    return x + w / 2, y + h / 2
+
+
+def images(check):
+    """The window's: the title bar's icon, above the client area, is the
+    page's."""
+    return [n for n in tree(check) if n["role"] in ("image", "img")
+            and inside(centre(box_of(check, n)), (0, 0, check.width, check.height))]
+
+
+def check_groups_and_pictures(check):
+    """Each grid a group named as the desktop names it, holding its own
+    check boxes and lying over them; the die and the pictures images named
+    as on the desktop, the die's over the die."""
+    nodes = tree(check)
+    # The grids' are the innermost groups that hold numbers: Chromium takes
+    # Qt's draggable window element, which holds them all, for a group too,
+    # and the logo's panel is one as on the desktop, unnamed and holding
+    # none.
+    holding = [n for n in nodes if n["role"] == "group" and n["holds"]]
+    found = [n for n in nodes if n["role"] == "group" and (n["name"] and not n["holds"] or n in holding and not any(
+        other["holds"] < n["holds"] for other in holding))]
+    wanted = [f"Grid {g}" for g in range(1, check.grids + 1)]
+    if sorted(n["name"] for n in found) != sorted(wanted):
+        check.fail(f"the tree's named groups are {sorted(n['name'] for n in found)}, not {wanted}")
+    groups = {n["name"]: n for n in found}
+    for g in range(1, check.grids + 1):
+        group = groups[f"Grid {g}"]
+        own = {f"Grid {g}, number {n}" for n in range(1, check.numbers + 1)}
+        if group["holds"] != own:
+            check.fail(f"group 'Grid {g}' holds {len(group['holds'])} check boxes, {len(group['holds'] & own)} "
+                       f"of them its own: {sorted(group['holds'] ^ own)[:5]} are not as they should be")
+        area = box_of(check, group)
+        for n in (1, check.numbers):
+            if not inside(check.number_centre(g, n), area):
+                check.fail(f"group 'Grid {g}' lies at {area}, not over its number {n}")
+    shown = images(check)
+    names = sorted(n["name"] for n in shown)
+    dice = [n for n in shown if DIE.match(n["name"])]
+    if len(shown) != 1 + len(PICTURES) or len(dice) != 1 or sorted(set(names) - {dice[0]["name"]}) != sorted(PICTURES):
+        check.fail(f"the tree's images are named {names}, not the die's 'Die showing n' and {list(PICTURES)}")
+    if not inside(centre(box_of(check, dice[0])), tuple(map(int, check.die))):
+        check.fail(f"the die's image lies at {box_of(check, dice[0])}, not on the die at {' '.join(check.die)}")
+
+
+def keep_tree(check, name, every=False, heading=None):
+    """The tree as it is, in the work folder: every node, or all but the
+    unchecked check boxes."""
+    with open(f"{check.work}/tree-{name}.txt", "w", encoding="utf-8") as out:
+        if heading:
+            print(heading, file=out)
+        for node in tree(check):
+            if every or node["role"] != "checkbox" or node["checked"] == "true":
+                held = f"holding {len(node['holds'])} check boxes" if node["role"] == "group" else ""
+                print(node["role"], repr(node["name"]), node["checked"] or "", node["live"] or "", held, file=out)
+
+
+def die_name(check):
+    return next((n["name"] for n in images(check) if DIE.match(n["name"])), None)
 
 
 def check_boxes(check):
@@ -426,33 +521,32 @@ def tree_check(check):
     """Chromium's accessibility tree without a switch pressed: every number a
     check box named "Grid g, number n" whose state follows every click,
     refusal and fill, lying where the number is drawn; "Rastgele" a
-    button; each news in the live region."""
+    button; each grid a group named as on the desktop ("Grid g") holding
+    its 49 check boxes, over them; the die and the two pictures images
+    named as on the desktop, the die's renamed by each face; each news in
+    the live region."""
     check.open()
     names = {f"Grid {g}, number {n}": "false" for g in range(1, check.grids + 1)
              for n in range(1, check.numbers + 1)}
     wait_tree(check, "before any click", names)
-    with open(f"{check.work}/tree-start.txt", "w", encoding="utf-8") as out:
-        for node in tree(check):
-            print(node["role"], repr(node["name"]), node["checked"] or "", file=out)
+    keep_tree(check, "start", every=True)
     roles = {(n["role"], n["name"]) for n in tree(check)}
     if ("button", "Rastgele") not in roles:
         check.fail("no button named 'Rastgele' in the accessibility tree")
-    # Not checked, as Qt's elements do not give them yet: each grid a group
-    # named by its caption, the die and the pictures named (Qt makes a
-    # grouping a plain element with no role or name).
+    check_groups_and_pictures(check)
     # Each box lies on its number: its centre within the number's button.
     for g, n in ((1, 1), (check.grids, check.numbers), (4, 25)):
         node = next(x for x in tree(check) if x["name"] == f"Grid {g}, number {n}")
-        box = check.page.send("DOM.getBoxModel", {"backendNodeId": node["id"]})["model"]["border"]
-        cx, cy = (box[0] + box[4]) / 2 - check.client["x"], (box[1] + box[5]) / 2 - check.client["y"]
+        cx, cy = centre(box_of(check, node))
         x, y, w, h = map(int, check.run_xshot("number", str(g), str(n)).split())
-        if not (x <= cx <= x + w and y <= cy <= y + h):
+        if not inside((cx, cy), (x, y, w, h)):
             check.fail(f"'Grid {g}, number {n}' lies at {cx:.0f},{cy:.0f}, not on its number at {x},{y} {w}x{h}")
     check.click_number(2, 9)
     names["Grid 2, number 9"] = "true"
     wait_tree(check, "after a click on number 9 of grid 2", names)
     check.page.wait_for("the news of the mark in the live region", "document.getElementById('spoken').textContent")
     marked_news = spoken(check)
+    keep_tree(check, "clicked", heading=f"news: {marked_news!r}")
     for n in range(1, 6):
         check.click_number(2, n)
         names[f"Grid 2, number {n}"] = "true"
@@ -462,11 +556,7 @@ def tree_check(check):
     check.page.wait_for("the news of the refusal", f"document.getElementById('spoken').textContent !== {json.dumps(before)}")
     refused_news = spoken(check)
     wait_tree(check, "after a refused seventh", names)
-    with open(f"{check.work}/tree-refused.txt", "w", encoding="utf-8") as out:
-        for node in tree(check):
-            if node["role"] in ("checkbox", "group", "button", "status", "image") and (node["checked"] == "true"
-                                                                                         or node["role"] != "checkbox"):
-                print(node["role"], repr(node["name"]), node["checked"] or "", file=out)
+    keep_tree(check, "refused", heading=f"news: {refused_news!r}")
     check.click_at(*check.rastgele)
     check.page.wait_for("the news of the fill", f"document.getElementById('spoken').textContent !== {json.dumps(refused_news)}")
     fill_news = spoken(check)
@@ -482,11 +572,18 @@ def tree_check(check):
         if time.monotonic() > deadline:
             check.fail(f"after a fill the tree holds {per_grid} checked a grid, the window shows {len(shown)} red")
         check.page.pump(0.1)
-    with open(f"{check.work}/tree-filled.txt", "w", encoding="utf-8") as out:
-        print(f"news: mark {marked_news!r}; refusal {refused_news!r}; fill {fill_news!r}", file=out)
-        for node in tree(check):
-            if node["role"] != "checkbox" or node["checked"] == "true":
-                print(node["role"], repr(node["name"]), node["checked"] or "", node["live"] or "", file=out)
+    # The die's image renamed by the face it landed on, as the news says.
+    face = FILLED.search(fill_news)
+    if not face:
+        check.fail(f"the news of the fill, {fill_news!r}, does not say the die's face")
+    deadline = time.monotonic() + check.limit
+    while die_name(check) != f"Die showing {face.group(1)}":
+        if time.monotonic() > deadline:
+            check.fail(f"after a fill the die's image is named {die_name(check)!r}, the news says the die shows "
+                       f"{face.group(1)}")
+        check.page.pump(0.1)
+    check_groups_and_pictures(check)
+    keep_tree(check, "filled", heading=f"news: {fill_news!r}")
     live = [n for n in tree(check) if n["live"] in ("polite", "assertive")]
     if not live:
         check.fail("the tree has no live region")
