@@ -19,6 +19,15 @@
         news.classList.remove('hidden');
     };
 
+    // Tab stays in the window, as on the desktop, where "Rastgele" is all
+    // it reaches and keeps. Qt passes it on to the browser, which takes the
+    // focus into Qt's screen-reader elements: a number's check box then
+    // seems to hold it while Space and Return still fill every grid.
+    screen.addEventListener('keydown', (event) => {
+        if (event.key === 'Tab' && !event.altKey && !event.ctrlKey && !event.metaKey)
+            event.preventDefault();
+    }, true);
+
     qtLoad({
         qt: {
             entryFunction: window.varnikel_entry,

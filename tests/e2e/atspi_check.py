@@ -31,9 +31,11 @@ import sys
 import time
 import types
 import warnings
-import json
 
 import gi
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import programtexts  # noqa: E402
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
@@ -56,28 +58,15 @@ for line in subprocess.run([XSHOT, "layout"], capture_output=True, text=True, ch
 GRIDS, NUMBERS, PICKS = SHAPE["grids"], SHAPE["numbers"], SHAPE["picks"]
 
 
-def translations(language):
-    """The .ts file's finished texts by (context, source), and those it holds unfinished."""
-    read = json.loads(subprocess.run([TEXTS_PROGRAM, language], capture_output=True, text=True, check=True).stdout)
-    return {(context, source): text for context, source, text in read["texts"]}, {tuple(u) for u in read["unfinished"]}
-
-
-TRANSLATED, UNFINISHED = translations(LANG)
+PROGRAM_TEXTS = programtexts.Texts(TEXTS_PROGRAM, LANG)
 
 
 def text(context, source, *args, n=None):
     """The program's text as Qt's tr() and arg() make it."""
-    result = source
-    if LANG != "en":
-        if (context, source) not in TRANSLATED:
-            held = "holds unfinished" if (context, source) in UNFINISHED else "lacks"
-            sys.exit(f'FAIL (atspi {LANG}): varnikel_{LANG}.ts {held} the text "{source}" of {context}')
-        result = TRANSLATED[(context, source)]
-    if n is not None:
-        result = result.replace("%n", str(n))
-    for i, arg in enumerate(args, start=1):
-        result = result.replace(f"%{i}", str(arg))
-    return result
+    try:
+        return PROGRAM_TEXTS.text(context, source, *args, n=n)
+    except programtexts.Missing as missing:
+        sys.exit(f"FAIL (atspi {LANG}): {missing}")
 
 
 Box = collections.namedtuple("Box", "x y width height")

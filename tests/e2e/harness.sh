@@ -330,7 +330,10 @@ start_web_server() {
 
 # start_browser <name>: the browser of that row of tests/web/browsers.txt,
 # started by its start column; browser_protocol is its protocol, and
-# browser_url the address web_check.py drives it at.
+# browser_url the address web_check.py drives it at. BROWSER_LANGUAGE, where
+# set, is the language its user asks pages for (navigator.languages), as
+# each browser is told it: Chromium by its --accept-lang, Firefox by its
+# profile's intl.accept_languages.
 browsers_table=$(cd "$(dirname "${BASH_SOURCE[0]}")/../web" && pwd)/browsers.txt
 start_browser() {
   local start
@@ -354,7 +357,8 @@ start_chromium() {
   chromium --headless=new "${sandbox[@]}" --disable-gpu --remote-debugging-port=0 --remote-debugging-address=127.0.0.1 \
     --user-data-dir="$work/browser-profile" --window-size="$width,$height" --hide-scrollbars \
     --no-first-run --no-default-browser-check --disable-background-networking --disable-component-update \
-    --disable-sync --disable-default-apps --disable-extensions --mute-audio "$@" about:blank \
+    --disable-sync --disable-default-apps --disable-extensions --mute-audio \
+    ${BROWSER_LANGUAGE:+--accept-lang="$BROWSER_LANGUAGE"} "$@" about:blank \
     >"$work/chromium.log" 2>&1 &
   started $!
   chromium_listens() { grep -qs '^DevTools listening on ws://' "$work/chromium.log"; }
@@ -370,9 +374,10 @@ start_chromium() {
 start_firefox() {
   command -v firefox-esr >/dev/null || fail "firefox-esr is not installed (scripts/install-deps web-checks)"
   mkdir -p "$work/browser-profile"
-  printf '%s\n' 'user_pref("browser.shell.checkDefaultBrowser", false);' \
-    'user_pref("datareporting.policy.dataSubmissionEnabled", false);' \
-    'user_pref("toolkit.telemetry.reportingpolicy.firstRun", false);' >"$work/browser-profile/user.js"
+  local preferences=('"browser.shell.checkDefaultBrowser", false' '"datareporting.policy.dataSubmissionEnabled", false'
+    '"toolkit.telemetry.reportingpolicy.firstRun", false')
+  [ -z "${BROWSER_LANGUAGE:-}" ] || preferences+=("\"intl.accept_languages\", \"$BROWSER_LANGUAGE\"")
+  printf 'user_pref(%s);\n' "${preferences[@]}" >"$work/browser-profile/user.js"
   MOZ_HEADLESS=1 firefox-esr --headless --no-remote --profile "$work/browser-profile" --remote-debugging-port=0 \
     about:blank >"$work/firefox.log" 2>&1 &
   started $!

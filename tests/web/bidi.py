@@ -11,11 +11,16 @@ import websocket
 
 from cdp import Failure
 
-# The keys' codes in WebDriver's table of keys.
-KEYS = {"Return": "\ue006", "Enter": "\ue007", "Space": " ", "Tab": "\ue004"}
+# The keys' codes in WebDriver's table of keys ("Enter" the keypad's), and
+# the modifiers a key may be pressed with ("Shift+Tab").
+KEYS = {"Return": "\ue006", "Enter": "\ue007", "Space": " ", "Tab": "\ue004", "Shift": "\ue008"}
 
 
 class Page:
+    # Where the page is told a key of the keypad lies: Firefox's driver
+    # gives its keys the location 1 (left), where a keyboard's give 3.
+    keypad_location = 1
+
     def __init__(self, browser_url, limit):
         self.limit = limit
         self.socket = websocket.create_connection(browser_url, timeout=limit, suppress_origin=True)
@@ -111,10 +116,11 @@ class Page:
         self._pointer("touch", x, y)
 
     def key(self, name):
-        value = KEYS[name]
+        values = [KEYS[part] for part in name.split("+")]
         self.send("input.performActions", {"context": self.context, "actions": [{
             "type": "key", "id": "keyboard",
-            "actions": [{"type": "keyDown", "value": value}, {"type": "keyUp", "value": value}]}]})
+            "actions": [{"type": "keyDown", "value": v} for v in values]
+            + [{"type": "keyUp", "value": v} for v in reversed(values)]}]})
 
     def console(self):
         return [(event["params"].get("level", "info"), event["params"].get("text") or "")

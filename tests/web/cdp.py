@@ -9,9 +9,12 @@ import time
 import websocket
 
 
-# key, code, text and Windows' key code of each key the checks press.
+# key, code, text and Windows' key code of each key the checks press;
+# "Enter" is the keypad's.
 KEYS = {"Return": ("Enter", "Enter", "\r", 13), "Enter": ("Enter", "NumpadEnter", "\r", 13),
         "Space": (" ", "Space", " ", 32), "Tab": ("Tab", "Tab", None, 9)}
+# The modifiers a key may be pressed with ("Shift+Tab"), as the protocol's bits.
+MODIFIERS = {"Shift": 8}
 
 
 class Failure(Exception):
@@ -19,6 +22,9 @@ class Failure(Exception):
 
 
 class Page:
+    # Where the page is told a key of the keypad lies, as a keyboard's.
+    keypad_location = 3
+
     def __init__(self, browser_url, limit):
         self.limit = limit
         self.socket = websocket.create_connection(browser_url, timeout=limit, suppress_origin=True)
@@ -118,14 +124,15 @@ class Page:
         self.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
 
     def key(self, name):
+        *held, name = name.split("+")
         key, code, text, key_code = KEYS[name]
-        down = {"type": "keyDown" if text else "rawKeyDown", "key": key, "code": code,
-                "windowsVirtualKeyCode": key_code}
+        common = {"key": key, "code": code, "windowsVirtualKeyCode": key_code,
+                  "modifiers": sum(MODIFIERS[m] for m in held), "isKeypad": code.startswith("Numpad")}
+        down = {"type": "keyDown" if text else "rawKeyDown", **common}
         if text:
             down["text"] = text
         self.send("Input.dispatchKeyEvent", down)
-        self.send("Input.dispatchKeyEvent", {"type": "keyUp", "key": key, "code": code,
-                                             "windowsVirtualKeyCode": key_code})
+        self.send("Input.dispatchKeyEvent", {"type": "keyUp", **common})
 
     def console(self):
         lines = []

@@ -21,6 +21,9 @@ import time
 import bidi
 import cdp
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import programtexts  # noqa: E402
+
 CASES = {}
 
 
@@ -232,17 +235,130 @@ def fill_by(check, how, before, before_shot):
 
 @case
 def fill(check):
-    """"Rastgele" by a click, by Return and by Space: six distinct numbers
-    in every grid, each time a new sheet and a new die face; twenty fills
-    all differ."""
+    """"Rastgele" by a click, by Return, the keypad's Enter and Space: six
+    distinct numbers in every grid, each time a new sheet and a new die
+    face; twenty fills all differ. The page saw the keys the desktop
+    would have had (the keypad's Enter as the keypad's)."""
     check.open()
+    listen_to_keys(check)
     before, before_shot = None, check.shot("start")
     sheets = []
-    for how in ["click", "Return", "Space"] + ["Return"] * 17:
+    for how in ["click", "Return", "Enter", "Space"] + ["Return"] * 16:
         before, before_shot = fill_by(check, how, before, before_shot)
         sheets.append(tuple(before))
     if len(set(sheets)) != len(sheets):
         check.fail(f"of {len(sheets)} fills, only {len(set(sheets))} differ")
+    expect_keys(check, ["Return", "Enter", "Space"] + ["Return"] * 16)
+
+
+# The keys the page is given, as its scripts see them: key, code, location
+# (3 the keypad, as the protocol gives it) and Shift, in the order pressed.
+LISTEN = """(() => { window.keysSeen = [];
+    addEventListener('keydown', (e) => keysSeen.push([e.key, e.code, e.location, e.shiftKey]), true);
+    return true; })()"""
+SEEN = {"Return": ["Enter", "Enter", 0, False], "Enter": ["Enter", "NumpadEnter", 3, False],
+        "Space": [" ", "Space", 0, False], "Tab": ["Tab", "Tab", 0, False], "Shift+Tab": ["Tab", "Tab", 0, True]}
+
+
+def listen_to_keys(check):
+    check.page.evaluate(LISTEN)
+
+
+def expect_keys(check, pressed):
+    # A modifier's own press is no key the checks look at.
+    seen = [k for k in check.page.evaluate("keysSeen") if k[0] != "Shift"]
+    keypad = check.page.keypad_location
+    if seen != [[key, code, keypad if location == 3 else location, shift]
+                for key, code, location, shift in (SEEN[name] for name in pressed)]:
+        check.fail(f"for {pressed} pressed the page saw the keys {seen}")
+
+
+# Where the browser's focus is: the innermost focused element, its tag and
+# class or id, through the shadow roots.
+FOCUS = """(() => { let element = document.activeElement, last = null;
+    while (element) { last = element; element = element.shadowRoot?.activeElement; }
+    return last && `${last.tagName.toLowerCase()}.${last.className || last.id}`; })()"""
+
+
+@case
+def tab(check):
+    """Tab and Shift+Tab, as on the desktop, leave the focus where it is, on
+    "Rastgele", the only control that takes it: the browser's focus stays
+    on the window's client area, the button looks as it did, nothing is
+    marked, and Space, Return and the keypad's Enter then fill."""
+    check.open()
+    listen_to_keys(check)
+    start_focus = check.page.evaluate(FOCUS)
+    if start_focus != "canvas.qt-window-content":
+        check.fail(f"at the start the focus is on {start_focus}, not on the window's client area")
+    before, before_shot = None, check.shot("start")
+    start = before_shot
+    layout = dict(line.split(" ", 1) for line in check.run_xshot("layout").splitlines())
+    button = layout["fill"].split()
+    pressed = []
+    for how in ("Space", "Return", "Enter"):
+        tabs = ["Tab", "Tab", "Shift+Tab", "Tab"]
+        for key in tabs:
+            check.page.key(key)
+        pressed += tabs + [how]
+        # The fill comes after the Tabs: once it shows they have been handled.
+        before, before_shot = fill_by(check, how, before, before_shot)
+        focus = check.page.evaluate(FOCUS)
+        if focus != start_focus:
+            check.fail(f"after Tab and Shift+Tab and {how}, the focus is on {focus}, not on the window's client area")
+        # Its focus frame as at the start, once the press has been let go.
+        deadline = time.monotonic() + check.limit
+        while not same_part(check, start, check.shot(f"button-{how}"), button):
+            if time.monotonic() > deadline:
+                check.fail(f"after Tab and Shift+Tab and {how}, \"Rastgele\" does not look as it did at the start")
+            check.page.pump(0.05)
+    expect_keys(check, pressed)
+
+
+def same_part(check, a, b, box):
+    return subprocess.run([check.xshot, "same", a, b, *box], capture_output=True, timeout=check.limit,
+                          env={"QT_QPA_PLATFORM": "offscreen", "PATH": "/usr/bin:/bin"}).returncode == 0
+
+
+# Qt's screen-reader elements of the numbers, by their names.
+NUMBER_NAMES = """(() => {
+    const root = document.querySelector('#qt-shadow-container')?.shadowRoot;
+    return Array.from(root?.querySelectorAll('.qt-window-a11y-container input[type=checkbox]') ?? [],
+                      (box) => box.getAttribute('aria-label'));
+})()"""
+
+
+@case
+def language(check):
+    """With the browser's language that of BROWSER_LANGUAGE, the program
+    speaks it: the numbers' names in Qt's screen-reader elements and the
+    news of a mark in the page's live region are that language's texts
+    (TSTEXTS, the Linux build's reader of the translations); the caption,
+    the same in every language, stays."""
+    language = os.environ["BROWSER_LANGUAGE"]
+    try:
+        texts = programtexts.Texts(os.environ["TSTEXTS"], language)
+        number = texts.text("TSpeedButton", "Grid %1, number %2", "{}", "{}")
+        marked = texts.text("TForm1", "%2 marked, grid %1.", 5, 7)
+    except programtexts.Missing as missing:
+        check.fail(str(missing))
+    check.open()
+    asked = check.page.evaluate("navigator.languages")
+    if not asked or asked[0] != language:
+        check.fail(f"the browser asks for the languages {asked}, not first {language!r}")
+    expected = [number.format(g, n) for g in range(1, check.grids + 1) for n in range(1, check.numbers + 1)]
+    names = check.page.wait_for("Qt's screen-reader elements of the numbers",
+                                f"(() => {{ const n = {NUMBER_NAMES}; return n.length === {len(expected)} && n; }})()")
+    if names != expected:
+        wrong = [(got, want) for got, want in zip(names, expected) if got != want]
+        check.fail(f"in {language} the numbers are named {wrong[0][0]!r} and so on, not {wrong[0][1]!r}")
+    check.click_number(5, 7)
+    told = check.page.wait_for("the news of the mark in the live region",
+                               "document.getElementById('spoken').textContent")
+    if told != marked:
+        check.fail(f"in {language} the news of a mark on 7 of grid 5 is {told!r}, not {marked!r}")
+    if check.window["title"] != "Varnikel v1.0 - 1998":
+        check.fail(f"in {language} the title bar says {check.window['title']!r}")
 
 
 # What the page says once the program has ended: its text, and whether it
