@@ -68,6 +68,8 @@ private slots:
     void keysFill_data();
     void keysFill();
     void onlyButton1TakesFocus();
+    void tabKeepsFocus_data();
+    void tabKeepsFocus();
     void dieTurnsOnceAfterEachFill();
     void clickingTheDieDoesNothing();
 
@@ -623,6 +625,34 @@ void TestForm1::onlyButton1TakesFocus()
     Click(Number(6, 12));
     QTest::mouseClick(FForm->findChild<QWidget*>(QStringLiteral("RxDice1")), Qt::LeftButton);
     QVERIFY(button1->hasFocus());
+}
+
+void TestForm1::tabKeepsFocus_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Tab") << int(Qt::Key_Tab) << int(Qt::NoModifier);
+    QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier);
+}
+
+// Having nowhere else to go, the focus stays on the fill button, which
+// looks as it did and still fills on Return; nothing is marked.
+void TestForm1::tabKeepsFocus()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QVERIFY(QTest::qWaitForWindowActive(FForm.get()));
+    auto* button1 = FForm->findChild<QPushButton*>(QStringLiteral("Button1"));
+    QTRY_VERIFY(button1->hasFocus());
+    const QImage before = FForm->grab().toImage();
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(FForm->windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QVERIFY(button1->hasFocus());
+    QCOMPARE(MarkedButtons(), 0);
+    QCOMPARE(FForm->grab().toImage(), before);
+    QSignalSpy fills(button1, &QPushButton::clicked);
+    QTest::keyClick(FForm->windowHandle(), Qt::Key_Return);
+    QCOMPARE(fills.count(), 1);
 }
 
 void TestForm1::dieTurnsOnceAfterEachFill()
