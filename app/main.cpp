@@ -1,6 +1,7 @@
 #include <cstdlib>
 
 #include "accessible/accessible.h"
+#include "platform/page.h"
 #include "platform/screenreaders.h"
 #include "platform/startup.h"
 #include "ui/form1.h"
@@ -12,6 +13,7 @@ int main(int argc, char* argv[])
     if (!start.Problem().isEmpty())
         return start.Refuse();
     const TLanguage language;
+    Page::SpeakIn(language.Name());
     const TAccessibleFactory accessibility;
     int status = EXIT_FAILURE;
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+class QString;
 class QWidget;
 
 // What the program does differently where its window is a window of a web
@@ -11,6 +12,11 @@ namespace Page {
 // page as Qt would show it there, with the page's title its caption. In a
 // page, closing it ends the program with status 0.
 void Show(QWidget& window);
+
+// Tells the page the language of the program's texts, which its screen
+// readers then read them in (the page's own are English); a desktop's
+// screen readers take the user's language, and nothing is told.
+void SpeakIn(const QString& language);
 
 // Ends the program with `status` where returning from main would not (in
 // a page, main's return leaves the program loaded and the page none the

@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QObject>
+#include <QString>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
@@ -56,6 +57,17 @@ void Page::Show(QWidget& window)
     // browser), so the end comes from here, once the window has gone.
     QObject::connect(qGuiApp, &QGuiApplication::lastWindowClosed, qGuiApp,
         [] { QMetaObject::invokeMethod(qGuiApp, [] { End(EXIT_SUCCESS); }, Qt::QueuedConnection); });
+}
+
+void Page::SpeakIn(const QString& language)
+{
+    // The window's elements and the news: the page's own words stay English.
+    const emscripten::val document = emscripten::val::global("document");
+    for (const char* id : {"screen", "spoken"}) {
+        const emscripten::val element = document.call<emscripten::val>("getElementById", std::string(id));
+        if (!element.isNull())
+            element.call<void>("setAttribute", std::string("lang"), language.toStdString());
+    }
 }
 
 int Page::End(int status)

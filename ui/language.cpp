@@ -9,6 +9,11 @@ TLanguage::TLanguage()
         FInstalled = QCoreApplication::installTranslator(&FTranslator);
 }
 
+QString TLanguage::Name() const
+{
+    return FInstalled ? FTranslator.language() : QStringLiteral("en");
+}
+
 TLanguage::~TLanguage()
 {
     if (FInstalled)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QTranslator>
 
 // The program's own texts (what screen readers say of its controls) in the
@@ -17,6 +18,9 @@ public:
 
     // Whether a translation was found and put in place.
     [[nodiscard]] bool Translated() const { return FInstalled; }
+    // The language the texts are in, as its translation names it ("en",
+    // the source's, where there is none).
+    [[nodiscard]] QString Name() const;
 
 private:
     QTranslator FTranslator;

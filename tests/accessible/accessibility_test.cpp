@@ -622,6 +622,7 @@ void TestAccessibility::textsInEveryLanguage()
         // English is the sources' own, and has no translation to find.
         QVERIFY2(translation.Translated() == (language != QLatin1String("en")),
             qPrintable(QStringLiteral("whether a translation for %1 is built in").arg(language)));
+        QCOMPARE(translation.Name(), language);
         FForm = std::make_unique<TForm1>();
         QObject* object = control == QLatin1String("Form1") ? FForm.get() : FForm->findChild<QObject*>(control);
         QVERIFY2(object, qPrintable(control));

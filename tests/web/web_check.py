@@ -333,8 +333,9 @@ def language(check):
     """With the browser's language that of BROWSER_LANGUAGE, the program
     speaks it: the numbers' names in Qt's screen-reader elements and the
     news of a mark in the page's live region are that language's texts
-    (TSTEXTS, the Linux build's reader of the translations); the caption,
-    the same in every language, stays."""
+    (TSTEXTS, the Linux build's reader of the translations), and marked as
+    in it; the caption, the same in every language, stays, and the page's
+    own words are marked as English."""
     language = os.environ["BROWSER_LANGUAGE"]
     try:
         texts = programtexts.Texts(os.environ["TSTEXTS"], language)
@@ -359,6 +360,13 @@ def language(check):
         check.fail(f"in {language} the news of a mark on 7 of grid 5 is {told!r}, not {marked!r}")
     if check.window["title"] != "Varnikel v1.0 - 1998":
         check.fail(f"in {language} the title bar says {check.window['title']!r}")
+    # Read in that language by the page's screen readers, as its own are in
+    # the page's.
+    said_in = check.page.evaluate("[document.getElementById('screen').lang, document.getElementById('spoken').lang,"
+                                  " document.getElementById('news').lang || document.documentElement.lang]")
+    if said_in != [language, language, "en"]:
+        check.fail(f"the window's elements, the news and the page's own words are marked as in {said_in}, "
+                   f"not [{language!r}, {language!r}, 'en']")
 
 
 # What the page says once the program has ended: its text, and whether it
