@@ -8,7 +8,9 @@ void Page::Show(QWidget& window)
     window.show();
 }
 
-void Page::SpeakIn(const QString& /*language*/) {}
+void Page::SpeakIn(const QString& /*language*/)
+{
+}
 
 int Page::End(int status)
 {
