@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <cstdio>
@@ -17,20 +18,27 @@
 
 namespace {
 
-// Qt keeps its elements for screen readers out of the page until a
-// visually hidden button of its own, added to each window, is pressed: a
-// screen reader's user would first have to find it. The program presses
-// it itself. The windows are in the shadow root of the element Qt puts in
-// the page's screen (index.html's #screen).
-void SpeakUp()
+// The windows are in the shadow root of the element Qt puts in the page's
+// screen (index.html's #screen); null before Qt has made it.
+emscripten::val Windows()
 {
     const emscripten::val host
         = emscripten::val::global("document")
               .call<emscripten::val>("querySelector", std::string("#screen > #qt-shadow-container"));
-    if (host.isNull() || host["shadowRoot"].isNull())
+    return host.isNull() ? host : host["shadowRoot"];
+}
+
+// Qt keeps its elements for screen readers out of the page until a
+// visually hidden button of its own, added to each window, is pressed: a
+// screen reader's user would first have to find it. The program presses
+// it itself.
+void SpeakUp()
+{
+    const emscripten::val windows = Windows();
+    if (windows.isNull())
         return;
-    const emscripten::val buttons = host["shadowRoot"].call<emscripten::val>(
-        "querySelectorAll", std::string(".qt-window-a11y-container > button"));
+    const emscripten::val buttons
+        = windows.call<emscripten::val>("querySelectorAll", std::string(".qt-window-a11y-container > button"));
     const int count = buttons["length"].as<int>();
     for (int i = 0; i < count; ++i)
         buttons[i].call<void>("click");
@@ -51,8 +59,27 @@ void Page::Show(QWidget& window)
     window.setVisible(true);
     // Once the event loop runs: Qt gives its screen-reader code the
     // application to walk only as the loop starts, and the switch walks it
-    // once.
-    QMetaObject::invokeMethod(qGuiApp, [] { SpeakUp(); }, Qt::QueuedConnection);
+    // once. Qt in a page makes the window active but gives the control that
+    // holds the window's focus none of the application's, so the fill button
+    // showed neither its focus frame nor its default frame, as it does on a
+    // desktop from the start. Given it, Qt takes the browser's focus into its
+    // text input element, outside the window: it goes back to the window.
+    const QPointer<QWidget> shown(&window);
+    QMetaObject::invokeMethod(
+        qGuiApp,
+        [shown] {
+            if (QWidget* focus = shown ? shown->focusWidget() : nullptr) {
+                focus->setFocus(Qt::ActiveWindowFocusReason);
+                const emscripten::val windows = Windows();
+                const emscripten::val canvas = windows.isNull()
+                    ? windows
+                    : windows.call<emscripten::val>("querySelector", std::string(".qt-window canvas"));
+                if (!canvas.isNull())
+                    canvas.call<void>("focus");
+            }
+            SpeakUp();
+        },
+        Qt::QueuedConnection);
     // The event loop never returns in a page (Qt hands control back to the
     // browser), so the end comes from here, once the window has gone.
     QObject::connect(qGuiApp, &QGuiApplication::lastWindowClosed, qGuiApp,

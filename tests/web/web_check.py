@@ -280,21 +280,45 @@ FOCUS = """(() => { let element = document.activeElement, last = null;
     return last && `${last.tagName.toLowerCase()}.${last.className || last.id}`; })()"""
 
 
+def frames(box):
+    """The strips along a control's edges that hold its frames (the default
+    button's, the bevel, the focus frame), not its caption, whose letters
+    each build's own font rendering draws."""
+    x, y, w, h = map(int, box)
+    return [(x, y, w, 8), (x, y + h - 8, w, 8), (x, y, 8, h), (x + w - 8, y, 8, h)]
+
+
 @case
 def tab(check):
-    """Tab and Shift+Tab, as on the desktop, leave the focus where it is, on
-    "Rastgele", the only control that takes it: the browser's focus stays
-    on the window's client area, the button looks as it did, nothing is
-    marked, and Space, Return and the keypad's Enter then fill."""
+    """"Rastgele" shows the focus from the start, its frames as the Linux
+    program draws them at its start (windowshots); Tab and Shift+Tab, as
+    on the desktop, leave the focus where it is, on "Rastgele", the only
+    control that takes it: the browser's focus stays on the window's
+    client area, the button looks as it did, nothing is marked, and Space,
+    Return and the keypad's Enter then fill."""
+    linux = f"{check.work}/linux"
+    os.makedirs(linux, exist_ok=True)
+    made = subprocess.run([os.environ["LINUX_WINDOWSHOTS"], linux], capture_output=True, text=True,
+                          timeout=check.limit, env={"QT_QPA_PLATFORM": "offscreen", "PATH": "/usr/bin:/bin"})
+    if made.returncode != 0:
+        check.fail(f"the Linux program's screenshots failed: {made.stderr.strip()}")
+    layout = dict(line.split(" ", 1) for line in check.run_xshot("layout").splitlines())
+    button = layout["fill"].split()
     check.open()
     listen_to_keys(check)
+    deadline = time.monotonic() + check.limit
+    while True:
+        shot = check.shot("start")
+        if all(same_part(check, f"{linux}/start.png", shot, map(str, part)) for part in frames(button)):
+            break
+        if time.monotonic() > deadline:
+            check.fail("\"Rastgele\" does not show the focus as the Linux program does at its start (linux/start.png)")
+        check.page.pump(0.05)
     start_focus = check.page.evaluate(FOCUS)
     if start_focus != "canvas.qt-window-content":
         check.fail(f"at the start the focus is on {start_focus}, not on the window's client area")
-    before, before_shot = None, check.shot("start")
+    before, before_shot = None, shot
     start = before_shot
-    layout = dict(line.split(" ", 1) for line in check.run_xshot("layout").splitlines())
-    button = layout["fill"].split()
     pressed = []
     for how in ("Space", "Return", "Enter"):
         tabs = ["Tab", "Tab", "Shift+Tab", "Tab"]
