@@ -97,9 +97,12 @@ class Page:
             self.pump(0.05)
 
     def screenshot(self, path, clip=None):
+        """A clip is given in the viewport's coordinates, as BiDi's are;
+        Chromium's are the document's, so a scrolled page's offset is added."""
         params = {"format": "png", "captureBeyondViewport": False}
         if clip:
-            params["clip"] = {**clip, "scale": 1}
+            scroll = self.evaluate("({x: scrollX, y: scrollY})")
+            params["clip"] = {**clip, "x": clip["x"] + scroll["x"], "y": clip["y"] + scroll["y"], "scale": 1}
         data = self.send("Page.captureScreenshot", params)["data"]
         with open(path, "wb") as out:
             out.write(base64.b64decode(data))

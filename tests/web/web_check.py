@@ -46,7 +46,8 @@ class Check:
         self.grids, self.numbers, self.picks = int(layout["grids"]), int(layout["numbers"]), int(layout["picks"])
         self.bare = tuple(int(v) for v in layout["bare"].split())
         self.die = layout["die"].split()
-        x, y, w, h = map(int, layout["fill"].split())
+        self.fill_box = tuple(map(int, layout["fill"].split()))
+        x, y, w, h = self.fill_box
         self.rastgele = (x + w / 2, y + h / 2)
         self.shots = {}
 
@@ -474,8 +475,9 @@ def visible_part(check):
 
 
 def scroll_to(check, x):
-    check.page.evaluate(f"scrollTo({x}, 0)")
-    check.page.wait_for(f"the page to scroll to {x}", f"Math.abs(scrollX - {x}) < 1")
+    # Asked again until it holds: Firefox puts the page back at its left
+    # while the page is still settling after its first frame.
+    check.page.wait_for(f"the page to scroll to {x}", f"(scrollTo({x}, 0), Math.abs(scrollX - {x}) < 1)")
 
 
 def marked_whole(check, name):
@@ -519,8 +521,15 @@ def phone(check):
         check.page.pump(0.05)
     if marked != expected:
         check.fail(f"after a tap on the last number, scrolled to, {marked} show red")
-    visible_part(check)
-    check.tap_at(*check.rastgele)
+    # "Rastgele" where the page, scrolled to its left, shows it: the middle
+    # of its part inside the viewport.
+    scroll_to(check, 0)
+    clip, (ox, oy) = visible_part(check)
+    x, y, w, h = check.fill_box
+    left, right = max(x, ox), min(x + w, ox + clip["width"])
+    if right - left < w / 4:
+        check.fail(f"scrolled to its left, the page shows {max(0, right - left)} of \"Rastgele\"'s {w} pixels")
+    check.tap_at((left + right) / 2, y + h / 2)
     while not filled(check, marked := marked_whole(check, "phone-fill")) and time.monotonic() < deadline + check.limit:
         check.page.pump(0.05)
     if not filled(check, marked):
