@@ -499,7 +499,7 @@ def phone(check):
     """In a phone's viewport (360 x 640), narrower than the window: the
     window keeps its size and the page scrolls to every part of it; a tap
     on the number farthest right, once scrolled to, marks it, and a tap on
-    "Rastgele" fills."""
+    "Rastgele" there, at the viewport's left edge, fills."""
     check.page.set_viewport(360, 640)
     check.page.enable_touch()
     check.open()
@@ -521,19 +521,19 @@ def phone(check):
         check.page.pump(0.05)
     if marked != expected:
         check.fail(f"after a tap on the last number, scrolled to, {marked} show red")
-    # "Rastgele" where the page, scrolled to its left, shows it: the middle
-    # of its part inside the viewport.
-    scroll_to(check, 0)
+    # "Rastgele" near the viewport's left edge, the page still scrolled to
+    # its right: a press that moved the browser's focus out of the window
+    # scrolled the page back to its left before the release, which then
+    # fell beside the button and filled nothing.
     clip, (ox, oy) = visible_part(check)
     x, y, w, h = check.fill_box
-    left, right = max(x, ox), min(x + w, ox + clip["width"])
-    if right - left < w / 4:
-        check.fail(f"scrolled to its left, the page shows {max(0, right - left)} of \"Rastgele\"'s {w} pixels")
-    check.tap_at((left + right) / 2, y + h / 2)
+    if not x <= ox + 40 < x + w:
+        check.fail(f"scrolled to its right, the page does not show \"Rastgele\" at its left edge ({clip}, {ox})")
+    check.tap_at(ox + 40, y + h / 2)
     while not filled(check, marked := marked_whole(check, "phone-fill")) and time.monotonic() < deadline + check.limit:
         check.page.pump(0.05)
     if not filled(check, marked):
-        check.fail(f"after a tap on \"Rastgele\", {len(marked)} numbers show red: {marked}")
+        check.fail(f"after a tap on \"Rastgele\" at the viewport's left edge, {len(marked)} numbers show red: {marked}")
     scroll_to(check, 0)
     check.page.screenshot(f"{check.work}/phone.png")
 
