@@ -20,6 +20,7 @@
 #include "ui/form1.h"
 #include "ui/language.h"
 #include "ui/layout.h"
+#include "ui/news.h"
 #include "ui/panel.h"
 #include "ui/rxdice.h"
 #include "ui/speedbutton.h"
@@ -79,6 +80,12 @@ QString WayIn()
     return QString::fromLatin1(WayInText).replace(QLatin1String("%n"), QString::number(PicksPerGrid)).arg(GridCount);
 }
 
+// Whether a screen reader has presumably said the last news by now.
+bool NewsIsOut(QWidget* news)
+{
+    return !static_cast<TNews*>(news)->Announcing();
+}
+
 int EventsOf(QObject* object, QAccessible::Event type)
 {
     int count = 0;
@@ -109,6 +116,8 @@ private slots:
     void gridCaptionLineStaysCurrent();
     void newsTellsWhatHappened();
     void fillsInARowAreToldOnce();
+    void quickNewsAreAllTold_data();
+    void quickNewsAreAllTold();
     void otherControlsAreNamed();
     void decorationHidesNoControl();
     void dieNameFollowsItsFace();
@@ -454,7 +463,11 @@ void TestAccessibility::newsTellsWhatHappened()
             values.emplace_back(FForm.get(), told->text(QAccessible::Name));
         return Values == values;
     };
-    auto click = [](TSpeedButton* button) { NumberButtons::Click(button); };
+    // Each click as a player makes it who hears its news out first.
+    auto click = [&](TSpeedButton* button) {
+        QTRY_VERIFY_WITH_TIMEOUT(NewsIsOut(news), 20000);
+        NumberButtons::Click(button);
+    };
     click(Number(3, 17));
     QCOMPARE(told->text(QAccessible::Name), QStringLiteral("17 marked, grid 3."));
     QCOMPARE(EventsOf(news, QAccessible::ObjectShow), 1);
@@ -470,6 +483,7 @@ void TestAccessibility::newsTellsWhatHappened()
     QCOMPARE(told->text(QAccessible::Name),
         QStringLiteral("40 not marked, grid 4 already holds %1 numbers.").arg(PicksPerGrid));
     QVERIFY(toldAsValue());
+    QTRY_VERIFY_WITH_TIMEOUT(NewsIsOut(news), 20000);
     const int toldSoFar = 2 + PicksPerGrid + 1;
     QCOMPARE(EventsOf(news, QAccessible::ObjectShow), toldSoFar);
 
@@ -516,6 +530,60 @@ void TestAccessibility::fillsInARowAreToldOnce()
         QStringLiteral("Every grid filled with %1 random numbers, the die shows %2.")
             .arg(PicksPerGrid)
             .arg(dice->Value()));
+}
+
+// Clicks that come while a screen reader still speaks a news would cut it
+// short, as Orca 43 does; what they did is held and told as one news once
+// that one is out, each outcome once and in order.
+void TestAccessibility::quickNewsAreAllTold_data()
+{
+    QTest::addColumn<bool>("fullGrid4");
+    QTest::addColumn<QList<QPoint>>("clicks"); // (grid, number)
+    QTest::addColumn<bool>("thenFill");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("held");
+    const QString refused = QStringLiteral("%1 not marked, grid 4 already holds %2 numbers.");
+    QTest::newRow("marks") << false << QList<QPoint>{{3, 17}, {3, 18}, {5, 19}} << false
+                           << "17 marked, grid 3." << "18 marked, grid 3. 19 marked, grid 5.";
+    QTest::newRow("one number marked, unmarked, marked")
+        << false << QList<QPoint>{{3, 17}, {3, 17}, {3, 17}} << false << "17 marked, grid 3."
+        << "17 unmarked, grid 3. 17 marked, grid 3.";
+    QTest::newRow("refusals") << true << QList<QPoint>{{4, 40}, {4, 41}, {4, 42}} << false
+                              << refused.arg(40).arg(PicksPerGrid)
+                              << refused.arg(41).arg(PicksPerGrid) + ' ' + refused.arg(42).arg(PicksPerGrid);
+    QTest::newRow("a mark, then a fill") << false << QList<QPoint>{{3, 17}} << true << "17 marked, grid 3."
+                                         << "Every grid filled with %1 random numbers, the die shows %2.";
+}
+
+void TestAccessibility::quickNewsAreAllTold()
+{
+    QFETCH(bool, fullGrid4);
+    QFETCH(QList<QPoint>, clicks);
+    QFETCH(bool, thenFill);
+    QFETCH(QString, first);
+    QFETCH(QString, held);
+    auto* news = FForm->findChild<QWidget*>(QStringLiteral("News"));
+    QAccessibleInterface* told = QAccessible::queryAccessibleInterface(news);
+    if (fullGrid4) {
+        for (int n : FullGridFrom(2))
+            NumberButtons::Click(Number(4, n));
+        QTRY_VERIFY_WITH_TIMEOUT(NewsIsOut(news), 60000);
+        Others.clear();
+    }
+    for (const QPoint& click : clicks)
+        NumberButtons::Click(Number(click.x(), click.y()));
+    if (thenFill) {
+        Fill();
+        held = held.arg(PicksPerGrid).arg(FForm->findChild<TRxDice*>(QStringLiteral("RxDice1"))->Value());
+    }
+    QCOMPARE(told->text(QAccessible::Name), first);
+    QCOMPARE(EventsOf(news, QAccessible::ObjectShow), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(EventsOf(news, QAccessible::ObjectShow), 2, 20000);
+    QCOMPARE(told->text(QAccessible::Name), held);
+    QCOMPARE(EventsOf(news, QAccessible::NameChanged), 2);
+    // Nothing is told again once all is out.
+    QTRY_VERIFY_WITH_TIMEOUT(NewsIsOut(news), 20000);
+    QCOMPARE(EventsOf(news, QAccessible::ObjectShow), 2);
 }
 
 void TestAccessibility::otherControlsAreNamed()

@@ -257,9 +257,15 @@ notification_listener = Atspi.EventListener.new(on_showing)
 notification_listener.register("object:state-changed:showing")
 
 
+def news_in(name):
+    """The news a notification tells: what came while the one before was
+    still being spoken is told together, one news after another."""
+    return re.split(r"(?<=\.) ", name)
+
+
 def told_of(text, prefix=False):
     for name, visible in told:
-        if name == text or (prefix and name.startswith(text)):
+        if any(news == text or (prefix and news.startswith(text)) for news in news_in(name)):
             if visible:
                 fail(f"the notification '{name}' is visible on the screen")
             return name
@@ -480,6 +486,24 @@ def one_past_a_full_grid_is_refused():
         fail("a seventh press in a full grid was taken")
 
 
+@case
+def quick_clicks_are_all_told():
+    """Three clicks on numbers in quick succession: a screen reader that
+    cuts a notification short when the next appears (Orca 43) would have
+    said only the last. What comes while a news is still being spoken is
+    told together once it is out: each click's news once, in order, the
+    last two in one notification."""
+    marks = [told_toggle(7, k, True) for k in (11, 22, 33)]
+    told.clear()
+    for k in (11, 22, 33):
+        Atspi.generate_mouse_event(*centre(seen.numbers[(7, k)]), "b1c")
+    wait_for("the last click to be told", lambda: told_of(marks[-1]))
+    names = [name for name, _ in told if any(news in marks for news in news_in(name))]
+    if [news for name in names for news in news_in(name)] != marks or " ".join(marks[1:]) not in names[-1]:
+        fail(f"three quick clicks were told as {names}")
+    return f"told as {names}"
+
+
 def review_line(node):
     """The line of text Orca 43's flat review makes of a node when the
     review begins: the offsets of its first line, which it reads again each
@@ -535,7 +559,7 @@ def rastgele_fills_every_grid():
         fail(f"after the fill, flat review reads grid 6 as '{reviewed(seen.captions[6], seen.review_line)}', "
              f"not '{seen.captions[6].get_name()}'")
     news = wait_for("a notification that every grid was filled", lambda: [
-        name for name, visible in told if TEXTS["told filled"].match(name)])
+        news for name, visible in told for news in news_in(name) if TEXTS["told filled"].match(news)])
     die = seen.die
     wait_for("the die to show a new face", lambda: die.get_name() != face_before and TEXTS["die"].match(die.get_name()))
     face = TEXTS["die"].match(die.get_name()).group(1)
