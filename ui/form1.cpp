@@ -287,7 +287,11 @@ QString TForm1::MarksCaption(int grid, const QStringList& marked)
 }
 
 // Each news says first what happened to which number: a screen reader cuts
-// a news short when the next one comes.
+// a news short when the next one comes. It waits for the next click: Orca 43
+// cuts what it is saying at every press, and Orca 48's mouse review, reading
+// the number the pointer has just reached, the news of a click there; what
+// comes after the last of quick clicks, and after the reader's own words for
+// the pointer's move, is heard, each outcome in it once.
 void TForm1::SpeedButton1Click()
 {
     auto* button = qobject_cast<TSpeedButton*>(sender());
@@ -301,16 +305,16 @@ void TForm1::SpeedButton1Click()
     case TToggleResult::trSelected:
         ShowLook(button, true);
         ShowMarks(button->Panel());
-        FNews->Tell(tr("%2 marked, grid %1.").arg(grid).arg(number));
+        FNews->Hold(tr("%2 marked, grid %1.").arg(grid).arg(number));
         break;
     case TToggleResult::trDeselected:
         ShowLook(button, false);
         ShowMarks(button->Panel());
-        FNews->Tell(tr("%2 unmarked, grid %1.").arg(grid).arg(number));
+        FNews->Hold(tr("%2 unmarked, grid %1.").arg(grid).arg(number));
         break;
     case TToggleResult::trRefused:
         // The press already let the button up again; it stays as it was.
-        FNews->Tell(
+        FNews->Hold(
             tr("%2 not marked, grid %1 already holds %n numbers.", nullptr, PicksPerGrid).arg(grid).arg(number));
         break;
     }

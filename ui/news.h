@@ -14,32 +14,31 @@ class TNews : public QWidget {
     Q_OBJECT
 
 public:
+    // How long a click's news waits for the next click: longer than a
+    // player leaves between quick clicks.
+    static constexpr int QuietMs = 1200;
+
     explicit TNews(QWidget* parent);
 
     // The notification as it was last announced.
     [[nodiscard]] const QString& Latest() const { return FLatest; }
-    // Whether the last announcement is presumed still being spoken (and
-    // what is told meanwhile held).
-    [[nodiscard]] bool Announcing() const { return FSpeaking.isActive(); }
+    // Whether news waits to be announced.
+    [[nodiscard]] bool Holding() const { return !FHeld.isEmpty(); }
     // Says `news` in Told at once, for what a system's screen readers need
-    // told besides. While a screen reader listens, announces it as a
-    // notification that appears: at once, or, while an earlier one is
-    // still being spoken, together with every news held since, once that
-    // one is out. A screen reader that cuts a notification short when the
-    // next appears would otherwise lose each outcome but the last.
+    // told besides; and, while a screen reader listens, announces it as a
+    // notification that appears once no news has come for QuietMs, with
+    // every news held before it.
+    void Hold(const QString& news);
+    // As Hold, announcing at once.
     void Tell(const QString& news);
-    // About how long a screen reader at its usual rate takes to say `news`
-    // as a notification, its role's name first.
-    [[nodiscard]] static int SpeakingMs(const QString& news);
 
 signals:
     void Told(const QString& news);
 
 private:
-    void Announce(const QString& news);
-    void AnnounceHeld();
+    void Announce();
 
     QString FLatest;
-    QStringList FHeld; // told while the last announcement was being spoken
-    QTimer FSpeaking;  // runs while the last announcement is presumed spoken
+    QStringList FHeld;
+    QTimer FQuiet;
 };

@@ -80,10 +80,10 @@ QString WayIn()
     return QString::fromLatin1(WayInText).replace(QLatin1String("%n"), QString::number(PicksPerGrid)).arg(GridCount);
 }
 
-// Whether a screen reader has presumably said the last news by now.
-bool NewsIsOut(QWidget* news)
+// Whether news waits for the next click to be announced.
+bool NewsHeld(QWidget* news)
 {
-    return !static_cast<TNews*>(news)->Announcing();
+    return static_cast<TNews*>(news)->Holding();
 }
 
 int EventsOf(QObject* object, QAccessible::Event type)
@@ -116,8 +116,8 @@ private slots:
     void gridCaptionLineStaysCurrent();
     void newsTellsWhatHappened();
     void fillsInARowAreToldOnce();
-    void quickNewsAreAllTold_data();
-    void quickNewsAreAllTold();
+    void quickClicksAreToldTogether_data();
+    void quickClicksAreToldTogether();
     void otherControlsAreNamed();
     void decorationHidesNoControl();
     void dieNameFollowsItsFace();
@@ -463,10 +463,10 @@ void TestAccessibility::newsTellsWhatHappened()
             values.emplace_back(FForm.get(), told->text(QAccessible::Name));
         return Values == values;
     };
-    // Each click as a player makes it who hears its news out first.
+    // Each click as a player makes it who waits for its news.
     auto click = [&](TSpeedButton* button) {
-        QTRY_VERIFY_WITH_TIMEOUT(NewsIsOut(news), 20000);
         NumberButtons::Click(button);
+        QTRY_VERIFY_WITH_TIMEOUT(!NewsHeld(news), 10000);
     };
     click(Number(3, 17));
     QCOMPARE(told->text(QAccessible::Name), QStringLiteral("17 marked, grid 3."));
@@ -483,7 +483,6 @@ void TestAccessibility::newsTellsWhatHappened()
     QCOMPARE(told->text(QAccessible::Name),
         QStringLiteral("40 not marked, grid 4 already holds %1 numbers.").arg(PicksPerGrid));
     QVERIFY(toldAsValue());
-    QTRY_VERIFY_WITH_TIMEOUT(NewsIsOut(news), 20000);
     const int toldSoFar = 2 + PicksPerGrid + 1;
     QCOMPARE(EventsOf(news, QAccessible::ObjectShow), toldSoFar);
 
@@ -532,58 +531,61 @@ void TestAccessibility::fillsInARowAreToldOnce()
             .arg(dice->Value()));
 }
 
-// Clicks that come while a screen reader still speaks a news would cut it
-// short, as Orca 43 does; what they did is held and told as one news once
-// that one is out, each outcome once and in order.
-void TestAccessibility::quickNewsAreAllTold_data()
+// A click's news waits for the next click: a screen reader cuts what it is
+// saying at a press (Orca 43), or at the pointer's move onto another number
+// (Orca 48's mouse review). Once no click has come for a while, what the
+// clicks did is told as one news, each outcome once and in order; a fill
+// tells at once, after what was held.
+void TestAccessibility::quickClicksAreToldTogether_data()
 {
     QTest::addColumn<bool>("fullGrid4");
     QTest::addColumn<QList<QPoint>>("clicks"); // (grid, number)
     QTest::addColumn<bool>("thenFill");
-    QTest::addColumn<QString>("first");
-    QTest::addColumn<QString>("held");
+    QTest::addColumn<QString>("told");
     const QString refused = QStringLiteral("%1 not marked, grid 4 already holds %2 numbers.");
+    QTest::newRow("one mark") << false << QList<QPoint>{{3, 17}} << false << "17 marked, grid 3.";
     QTest::newRow("marks") << false << QList<QPoint>{{3, 17}, {3, 18}, {5, 19}} << false
-                           << "17 marked, grid 3." << "18 marked, grid 3. 19 marked, grid 5.";
+                           << "17 marked, grid 3. 18 marked, grid 3. 19 marked, grid 5.";
     QTest::newRow("one number marked, unmarked, marked")
-        << false << QList<QPoint>{{3, 17}, {3, 17}, {3, 17}} << false << "17 marked, grid 3."
-        << "17 unmarked, grid 3. 17 marked, grid 3.";
-    QTest::newRow("refusals") << true << QList<QPoint>{{4, 40}, {4, 41}, {4, 42}} << false
-                              << refused.arg(40).arg(PicksPerGrid)
-                              << refused.arg(41).arg(PicksPerGrid) + ' ' + refused.arg(42).arg(PicksPerGrid);
-    QTest::newRow("a mark, then a fill") << false << QList<QPoint>{{3, 17}} << true << "17 marked, grid 3."
-                                         << "Every grid filled with %1 random numbers, the die shows %2.";
+        << false << QList<QPoint>{{3, 17}, {3, 17}, {3, 17}} << false
+        << "17 marked, grid 3. 17 unmarked, grid 3. 17 marked, grid 3.";
+    QTest::newRow("refusals") << true << QList<QPoint>{{4, 40}, {4, 41}} << false
+                              << refused.arg(40).arg(PicksPerGrid) + ' ' + refused.arg(41).arg(PicksPerGrid);
+    QTest::newRow("a mark, then a fill")
+        << false << QList<QPoint>{{3, 17}} << true
+        << "17 marked, grid 3. Every grid filled with %1 random numbers, the die shows %2.";
 }
 
-void TestAccessibility::quickNewsAreAllTold()
+void TestAccessibility::quickClicksAreToldTogether()
 {
     QFETCH(bool, fullGrid4);
     QFETCH(QList<QPoint>, clicks);
     QFETCH(bool, thenFill);
-    QFETCH(QString, first);
-    QFETCH(QString, held);
+    QFETCH(QString, told);
     auto* news = FForm->findChild<QWidget*>(QStringLiteral("News"));
-    QAccessibleInterface* told = QAccessible::queryAccessibleInterface(news);
+    QAccessibleInterface* notification = QAccessible::queryAccessibleInterface(news);
     if (fullGrid4) {
-        for (int n : FullGridFrom(2))
+        for (int n : FullGridFrom(2)) // 40 and 41 not among them
             NumberButtons::Click(Number(4, n));
-        QTRY_VERIFY_WITH_TIMEOUT(NewsIsOut(news), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!NewsHeld(news), 10000);
         Others.clear();
     }
+    const QString before = notification->text(QAccessible::Name);
     for (const QPoint& click : clicks)
         NumberButtons::Click(Number(click.x(), click.y()));
     if (thenFill) {
         Fill();
-        held = held.arg(PicksPerGrid).arg(FForm->findChild<TRxDice*>(QStringLiteral("RxDice1"))->Value());
+        told = told.arg(PicksPerGrid).arg(FForm->findChild<TRxDice*>(QStringLiteral("RxDice1"))->Value());
+    } else {
+        QVERIFY(NewsHeld(news));
+        QCOMPARE(notification->text(QAccessible::Name), before);
+        QCOMPARE(EventsOf(news, QAccessible::ObjectShow), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(EventsOf(news, QAccessible::ObjectShow), 1, 10000);
     }
-    QCOMPARE(told->text(QAccessible::Name), first);
+    QCOMPARE(notification->text(QAccessible::Name), told);
     QCOMPARE(EventsOf(news, QAccessible::ObjectShow), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(EventsOf(news, QAccessible::ObjectShow), 2, 20000);
-    QCOMPARE(told->text(QAccessible::Name), held);
-    QCOMPARE(EventsOf(news, QAccessible::NameChanged), 2);
-    // Nothing is told again once all is out.
-    QTRY_VERIFY_WITH_TIMEOUT(NewsIsOut(news), 20000);
-    QCOMPARE(EventsOf(news, QAccessible::ObjectShow), 2);
+    QCOMPARE(EventsOf(news, QAccessible::NameChanged), 1);
+    QVERIFY(!NewsHeld(news));
 }
 
 void TestAccessibility::otherControlsAreNamed()

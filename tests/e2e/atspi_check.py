@@ -487,19 +487,18 @@ def one_past_a_full_grid_is_refused():
 
 
 @case
-def quick_clicks_are_all_told():
+def quick_clicks_are_told_together():
     """Three clicks on numbers in quick succession: a screen reader that
-    cuts a notification short when the next appears (Orca 43) would have
-    said only the last. What comes while a news is still being spoken is
-    told together once it is out: each click's news once, in order, the
-    last two in one notification."""
+    cuts what it says at each press (Orca 43) would have said only the
+    last. The news waits for the next click, and the three are told in one
+    notification, each once and in order."""
     marks = [told_toggle(7, k, True) for k in (11, 22, 33)]
     told.clear()
     for k in (11, 22, 33):
         Atspi.generate_mouse_event(*centre(seen.numbers[(7, k)]), "b1c")
     wait_for("the last click to be told", lambda: told_of(marks[-1]))
     names = [name for name, _ in told if any(news in marks for news in news_in(name))]
-    if [news for name in names for news in news_in(name)] != marks or " ".join(marks[1:]) not in names[-1]:
+    if names != [" ".join(marks)]:
         fail(f"three quick clicks were told as {names}")
     return f"told as {names}"
 
