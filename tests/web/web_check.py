@@ -356,12 +356,14 @@ NUMBER_NAMES = """(() => {
 @case
 def language(check):
     """With the browser's language that of BROWSER_LANGUAGE, the program
-    speaks it: the numbers' names in Qt's screen-reader elements and the
-    news of a mark in the page's live region are that language's texts
-    (TSTEXTS, the Linux build's reader of the translations), and marked as
-    in it; the caption, the same in every language, stays, and the page's
-    own words are marked as English."""
-    language = os.environ["BROWSER_LANGUAGE"]
+    speaks PROGRAM_LANGUAGE, the one of its own it takes for that: the
+    numbers' names in Qt's screen-reader elements and the news of a mark in
+    the page's live region are that language's texts (TSTEXTS, the Linux
+    build's reader of the translations), and marked as in it; the caption,
+    the same in every language, stays, and the page's own words are marked
+    as English."""
+    browser_language = os.environ["BROWSER_LANGUAGE"]
+    language = os.environ["PROGRAM_LANGUAGE"]
     try:
         texts = programtexts.Texts(os.environ["TSTEXTS"], language)
         number = texts.text("TSpeedButton", "Grid %1, number %2", "{}", "{}")
@@ -370,21 +372,22 @@ def language(check):
         check.fail(str(missing))
     check.open()
     asked = check.page.evaluate("navigator.languages")
-    if not asked or asked[0] != language:
-        check.fail(f"the browser asks for the languages {asked}, not first {language!r}")
+    if not asked or asked[0] != browser_language:
+        check.fail(f"the browser asks for the languages {asked}, not first {browser_language!r}")
     expected = [number.format(g, n) for g in range(1, check.grids + 1) for n in range(1, check.numbers + 1)]
     names = check.page.wait_for("Qt's screen-reader elements of the numbers",
                                 f"(() => {{ const n = {NUMBER_NAMES}; return n.length === {len(expected)} && n; }})()")
     if names != expected:
         wrong = [(got, want) for got, want in zip(names, expected) if got != want]
-        check.fail(f"in {language} the numbers are named {wrong[0][0]!r} and so on, not {wrong[0][1]!r}")
+        check.fail(f"asked for {browser_language}, the numbers are named {wrong[0][0]!r} and so on, "
+                   f"not {wrong[0][1]!r}")
     check.click_number(5, 7)
     told = check.page.wait_for("the news of the mark in the live region",
                                "document.getElementById('spoken').textContent")
     if told != marked:
-        check.fail(f"in {language} the news of a mark on 7 of grid 5 is {told!r}, not {marked!r}")
+        check.fail(f"asked for {browser_language}, the news of a mark on 7 of grid 5 is {told!r}, not {marked!r}")
     if check.window["title"] != "Varnikel v1.0 - 1998":
-        check.fail(f"in {language} the title bar says {check.window['title']!r}")
+        check.fail(f"asked for {browser_language}, the title bar says {check.window['title']!r}")
     # Read in that language by the page's screen readers, as its own are in
     # the page's.
     said_in = check.page.evaluate("[document.getElementById('screen').lang, document.getElementById('spoken').lang,"
