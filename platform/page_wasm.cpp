@@ -3,6 +3,7 @@
 
 #include "platform/page.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QObject>
 #include <QPointer>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <emscripten.h>
+#include <emscripten/html5.h>
 #include <emscripten/val.h>
 #include <private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
@@ -49,6 +51,35 @@ void SpeakUp()
         accessibility->setActive(true);
 }
 
+// The switch makes an element for each of the window's 400-odd controls
+// and walks the window: pressed before the first frame, it held that frame
+// back by a tenth of the page's start. So it waits for the window's first
+// paint, and then for the frame that shows it.
+class TAfterFirstFrame : public QObject {
+public:
+    explicit TAfterFirstFrame(QWidget& window) : QObject(&window) { window.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched == parent()) {
+            watched->removeEventFilter(this);
+            emscripten_request_animation_frame(&Shown, nullptr);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    // The frame's callbacks run before the browser renders it; what is
+    // posted from here runs after.
+    static EM_BOOL Shown(double, void*)
+    {
+        QMetaObject::invokeMethod(qGuiApp, &SpeakUp, Qt::QueuedConnection);
+        return EM_FALSE;
+    }
+};
+
 } // namespace
 
 void Page::Show(QWidget& window)
@@ -57,13 +88,16 @@ void Page::Show(QWidget& window)
     // show() would give it the whole page: Qt shows every window full screen
     // there unless it is a dialog.
     window.setVisible(true);
-    // Once the event loop runs: Qt gives its screen-reader code the
-    // application to walk only as the loop starts, and the switch walks it
-    // once. Qt in a page makes the window active but gives the control that
-    // holds the window's focus none of the application's, so the fill button
-    // showed neither its focus frame nor its default frame, as it does on a
-    // desktop from the start. Given it, Qt takes the browser's focus into its
-    // text input element, outside the window: it goes back to the window.
+    // Qt gives its screen-reader code the application to walk only as the
+    // event loop starts, and the switch walks it once: after the first
+    // frame, which comes later still.
+    new TAfterFirstFrame(window);
+    // Once the event loop runs: Qt in a page makes the window active but
+    // gives the control that holds the window's focus none of the
+    // application's, so the fill button showed neither its focus frame nor
+    // its default frame, as it does on a desktop from the start. Given it,
+    // Qt takes the browser's focus into its text input element, outside the
+    // window: it goes back to the window.
     const QPointer<QWidget> shown(&window);
     QMetaObject::invokeMethod(
         qGuiApp,
@@ -77,7 +111,6 @@ void Page::Show(QWidget& window)
                 if (!canvas.isNull())
                     canvas.call<void>("focus");
             }
-            SpeakUp();
         },
         Qt::QueuedConnection);
     // The event loop never returns in a page (Qt hands control back to the
