@@ -4,6 +4,9 @@
 set(VARNIKEL_X11 xcb)
 # A window of the desktop, not of a web page (cmake/system_wasm.cmake).
 set(VARNIKEL_PAGE none)
+# Limits, signals and what libraries write to standard error on the way
+# are desktop_linux.cpp's own.
+set(VARNIKEL_DESKTOP_PLAIN OFF)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(XCB REQUIRED IMPORTED_TARGET GLOBAL xcb)
 set(VARNIKEL_X11_LIBRARIES PkgConfig::XCB)

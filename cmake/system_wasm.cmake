@@ -4,6 +4,9 @@ set(VARNIKEL_X11 none)
 set(VARNIKEL_X11_LIBRARIES)
 # VARNIKEL_PAGE: what the program does as a page's, page_<VARNIKEL_PAGE>.cpp.
 set(VARNIKEL_PAGE wasm)
+# No limits a program reads, no signals, and nothing below Qt writing to
+# standard error on the way: platform/desktop_plain.cpp.
+set(VARNIKEL_DESKTOP_PLAIN ON)
 # What page_wasm.cpp asks of Qt's platform beyond its public API: that a
 # screen reader listens.
 set(VARNIKEL_PAGE_LIBRARIES Qt6::GuiPrivate)

@@ -2,6 +2,9 @@
 set(VARNIKEL_X11 none)
 # A window of the desktop, not of a web page (cmake/system_wasm.cmake).
 set(VARNIKEL_PAGE none)
+# No limits a program reads, no signals, and nothing below Qt writing to
+# standard error on the way: platform/desktop_plain.cpp.
+set(VARNIKEL_DESKTOP_PLAIN ON)
 set(VARNIKEL_X11_LIBRARIES)
 
 # No hardening flags: a Windows executable has no relocations to make

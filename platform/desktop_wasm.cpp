@@ -1,9 +1,6 @@
-// Start-up in a web page. The browser sets no limits a program can read,
-// sends no signals, and standard error is the page's console, where
-// nothing below Qt writes on the way.
+// Start-up in a web page: the rest is desktop_plain.cpp's. Standard error
+// is the page's console.
 
-#include <QByteArray>
-#include <QString>
 #include <cstdio>
 
 #include "platform/desktop.h"
@@ -13,29 +10,7 @@ void PrepareProcess()
 {
 }
 
-void RaiseLimits(char*[])
-{
-}
-
-QString StartProblem()
-{
-    return {};
-}
-
 namespace DesktopSystem {
-
-void HoldStandardError()
-{
-}
-
-void ReleaseStandardError()
-{
-}
-
-QByteArray HeldBackSoFar()
-{
-    return {};
-}
 
 bool DrawsAtDesktopScale()
 {

@@ -1,9 +1,6 @@
-// Start-up on Windows. A GUI program there has no standard error unless
-// whoever starts it gives it one, nothing below Qt writes to it on the way,
-// and no signal or resource limit stands between it and its window.
+// Start-up on Windows: the rest is desktop_plain.cpp's. A GUI program there
+// has no standard error unless whoever starts it gives it one.
 
-#include <QByteArray>
-#include <QString>
 #include <cstdlib>
 #include <io.h>
 #include <windows.h>
@@ -17,29 +14,7 @@ void PrepareProcess()
     SetErrorMode(SetErrorMode(0) | SEM_FAILCRITICALERRORS);
 }
 
-void RaiseLimits(char*[])
-{
-}
-
-QString StartProblem()
-{
-    return {};
-}
-
 namespace DesktopSystem {
-
-void HoldStandardError()
-{
-}
-
-void ReleaseStandardError()
-{
-}
-
-QByteArray HeldBackSoFar()
-{
-    return {};
-}
 
 bool DrawsAtDesktopScale()
 {

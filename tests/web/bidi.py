@@ -3,29 +3,22 @@ over its websocket: one page (a browsing context) driven as cdp.Page
 drives Chromium's, with the same methods, so that every check runs in
 both browsers unchanged."""
 
-import base64
 import json
-import time
 
-import websocket
-
-from cdp import Failure
+from remote import Failure, Socket
 
 # The keys' codes in WebDriver's table of keys ("Enter" the keypad's), and
 # the modifiers a key may be pressed with ("Shift+Tab").
 KEYS = {"Return": "\ue006", "Enter": "\ue007", "Space": " ", "Tab": "\ue004", "Shift": "\ue008"}
 
 
-class Page:
+class Page(Socket):
     # Where the page is told a key of the keypad lies: Firefox's driver
     # gives its keys the location 1 (left), where a keyboard's give 3.
     keypad_location = 1
 
     def __init__(self, browser_url, limit):
-        self.limit = limit
-        self.socket = websocket.create_connection(browser_url, timeout=limit, suppress_origin=True)
-        self.next_id = 0
-        self.events = []
+        super().__init__(browser_url, limit)
         self.send("session.new", {"capabilities": {"alwaysMatch": {"acceptInsecureCerts": False}}})
         self.context = self.send("browsingContext.getTree", {"maxDepth": 0})["contexts"][0]["context"]
         self.send("session.subscribe", {"events": ["log.entryAdded", "network.beforeRequestSent"]})
@@ -37,32 +30,14 @@ class Page:
             pass
         self.socket.close()
 
-    def _receive(self, deadline):
-        self.socket.settimeout(max(0.05, deadline - time.monotonic()))
-        try:
-            message = json.loads(self.socket.recv())
-        except websocket.WebSocketTimeoutException:
-            return None
-        if message.get("type") == "event":
-            self.events.append(message)
-        return message
+    def is_event(self, message):
+        return message.get("type") == "event"
+
+    def error(self, message):
+        return f"{message.get('error')}: {message.get('message')}" if message.get("type") == "error" else None
 
     def send(self, method, params=None):
-        self.next_id += 1
-        self.socket.send(json.dumps({"id": self.next_id, "method": method, "params": params or {}}))
-        deadline = time.monotonic() + self.limit
-        while time.monotonic() < deadline:
-            message = self._receive(deadline)
-            if message and message.get("id") == self.next_id:
-                if message.get("type") == "error":
-                    raise Failure(f"{method}: {message.get('error')}: {message.get('message')}")
-                return message.get("result", {})
-        raise Failure(f"{method}: no answer in {self.limit} s")
-
-    def pump(self, seconds):
-        deadline = time.monotonic() + seconds
-        while time.monotonic() < deadline:
-            self._receive(deadline)
+        return self.command(method, {"method": method, "params": params or {}})
 
     def set_viewport(self, width, height):
         self.send("browsingContext.setViewport", {"context": self.context,
@@ -81,23 +56,11 @@ class Page:
         value = result["result"].get("value")
         return None if value is None else json.loads(value)
 
-    def wait_for(self, what, expression):
-        deadline = time.monotonic() + self.limit
-        while True:
-            value = self.evaluate(expression)
-            if value:
-                return value
-            if time.monotonic() >= deadline:
-                raise Failure(f"gave up after {self.limit} s waiting for {what}")
-            self.pump(0.05)
-
     def screenshot(self, path, clip=None):
         params = {"context": self.context, "origin": "viewport"}
         if clip:
             params["clip"] = {"type": "box", **clip}
-        data = self.send("browsingContext.captureScreenshot", params)["data"]
-        with open(path, "wb") as out:
-            out.write(base64.b64decode(data))
+        self.write_png(path, self.send("browsingContext.captureScreenshot", params)["data"])
 
     def _pointer(self, kind, x, y):
         x, y = round(x), round(y)

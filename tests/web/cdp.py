@@ -2,11 +2,9 @@
 sent to one page, the events it sends kept in order and waited for. Its
 methods are bidi.Page's, so that every check runs in both browsers."""
 
-import base64
 import json
-import time
 
-import websocket
+from remote import Failure, Socket
 
 
 # key, code, text and Windows' key code of each key the checks press;
@@ -17,19 +15,12 @@ KEYS = {"Return": ("Enter", "Enter", "\r", 13), "Enter": ("Enter", "NumpadEnter"
 MODIFIERS = {"Shift": 8}
 
 
-class Failure(Exception):
-    """A check's failure, said in its words."""
-
-
-class Page:
+class Page(Socket):
     # Where the page is told a key of the keypad lies, as a keyboard's.
     keypad_location = 3
 
     def __init__(self, browser_url, limit):
-        self.limit = limit
-        self.socket = websocket.create_connection(browser_url, timeout=limit, suppress_origin=True)
-        self.next_id = 0
-        self.events = []
+        super().__init__(browser_url, limit)
         target = self.send("Target.createTarget", {"url": "about:blank"}, session=None)["targetId"]
         self.session = self.send("Target.attachToTarget", {"targetId": target, "flatten": True},
                                  session=None)["sessionId"]
@@ -39,36 +30,17 @@ class Page:
     def close(self):
         self.socket.close()
 
-    def _receive(self, deadline):
-        self.socket.settimeout(max(0.05, deadline - time.monotonic()))
-        try:
-            message = json.loads(self.socket.recv())
-        except websocket.WebSocketTimeoutException:
-            return None
-        if "method" in message:
-            self.events.append(message)
-        return message
+    def is_event(self, message):
+        return "method" in message
+
+    def error(self, message):
+        return message["error"].get("message") if "error" in message else None
 
     def send(self, method, params=None, session="page"):
-        self.next_id += 1
-        request = {"id": self.next_id, "method": method, "params": params or {}}
+        request = {"method": method, "params": params or {}}
         if session == "page":
             request["sessionId"] = self.session
-        self.socket.send(json.dumps(request))
-        deadline = time.monotonic() + self.limit
-        while time.monotonic() < deadline:
-            message = self._receive(deadline)
-            if message and message.get("id") == self.next_id:
-                if "error" in message:
-                    raise Failure(f"{method}: {message['error'].get('message')}")
-                return message.get("result", {})
-        raise Failure(f"{method}: no answer in {self.limit} s")
-
-    def pump(self, seconds):
-        """Takes in the events that come within `seconds`."""
-        deadline = time.monotonic() + seconds
-        while time.monotonic() < deadline:
-            self._receive(deadline)
+        return self.command(method, request)
 
     def set_viewport(self, width, height):
         self.send("Emulation.setDeviceMetricsOverride", {"width": width, "height": height,
@@ -84,18 +56,6 @@ class Page:
             raise Failure(f"{expression}: {result['exceptionDetails'].get('text')}")
         return result["result"].get("value")
 
-    def wait_for(self, what, expression):
-        """The value of `expression` once it is truthy, evaluated in the page
-        until it is, up to the limit; fails naming `what`."""
-        deadline = time.monotonic() + self.limit
-        while True:
-            value = self.evaluate(expression)
-            if value:
-                return value
-            if time.monotonic() >= deadline:
-                raise Failure(f"gave up after {self.limit} s waiting for {what}")
-            self.pump(0.05)
-
     def screenshot(self, path, clip=None):
         """A clip is given in the viewport's coordinates, as BiDi's are;
         Chromium's are the document's, so a scrolled page's offset is added."""
@@ -103,9 +63,7 @@ class Page:
         if clip:
             scroll = self.evaluate("({x: scrollX, y: scrollY})")
             params["clip"] = {**clip, "x": clip["x"] + scroll["x"], "y": clip["y"] + scroll["y"], "scale": 1}
-        data = self.send("Page.captureScreenshot", params)["data"]
-        with open(path, "wb") as out:
-            out.write(base64.b64decode(data))
+        self.write_png(path, self.send("Page.captureScreenshot", params)["data"])
 
     def mouse(self, kind, x, y, button="left", clicks=1):
         self.send("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y, "button": button,
