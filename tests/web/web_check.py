@@ -542,8 +542,9 @@ def phone(check):
 
 
 # Chromium's accessibility tree, as screen readers read it: role, name,
-# checked state and box of every node that has a role, and the names of
-# the check boxes each holds (through nodes it leaves out too).
+# checked state and box of every node that has a role, and for a group the
+# names of the check boxes it holds and the texts of its text boxes
+# (through nodes it leaves out too).
 TREE = "Accessibility.getFullAXTree"
 
 
@@ -551,15 +552,15 @@ def tree(check):
     nodes = check.page.send(TREE)["nodes"]
     by_id = {node["nodeId"]: node for node in nodes}
 
-    def held(node):
-        boxes = set()
+    def held(node, role):
+        found = set()
         for child in node.get("childIds", []):
             child = by_id.get(child)
             if child:
-                if not child.get("ignored") and child.get("role", {}).get("value") == "checkbox":
-                    boxes.add(child.get("name", {}).get("value", ""))
-                boxes |= held(child)
-        return boxes
+                if not child.get("ignored") and child.get("role", {}).get("value") == role:
+                    found.add(child.get("name" if role == "checkbox" else "value", {}).get("value", ""))
+                found |= held(child, role)
+        return found
 
     found = []
     for node in nodes:
@@ -568,8 +569,10 @@ def tree(check):
         role = node.get("role", {}).get("value", "")
         name = node.get("name", {}).get("value", "")
         props = {p["name"]: p["value"].get("value") for p in node.get("properties", [])}
+        group = role == "group"
         found.append({"role": role, "name": name, "checked": props.get("checked"), "id": node.get("backendDOMNodeId"),
-                      "live": props.get("live"), "holds": held(node) if role == "group" else set()})
+                      "live": props.get("live"), "holds": held(node, "checkbox") if group else set(),
+                      "texts": held(node, "textbox") if group else set()})
     return found
 
 
@@ -603,10 +606,21 @@ def images(check):
             and inside(centre(box_of(check, n)), (0, 0, check.width, check.height))]
 
 
-def check_groups_and_pictures(check):
+def caption(check, texts, g, boxes):
+    """What the desktop's grid caption says of grid g with `boxes` (name:
+    checked) in the tree: the program's text (`texts`, its translations)."""
+    marked = [str(n) for n in range(1, check.numbers + 1) if boxes.get(f"Grid {g}, number {n}") == "true"]
+    if not marked:
+        return texts.text("TForm1", "Grid %1, none marked", g)
+    return texts.text("TForm1", "Grid %1, marked %2", g, ", ".join(marked))
+
+
+def check_groups_and_pictures(check, texts):
     """Each grid a group named as the desktop names it, holding its own
-    check boxes and lying over them; the die and the pictures images named
-    as on the desktop, the die's over the die."""
+    check boxes and lying over them, and its caption, the line that says
+    what the grid holds, as a text of its own that follows every mark; the
+    die and the pictures images named as on the desktop, the die's over
+    the die."""
     nodes = tree(check)
     # The grids' are the innermost groups that hold numbers: Chromium takes
     # Qt's draggable window element, which holds them all, for a group too,
@@ -619,8 +633,12 @@ def check_groups_and_pictures(check):
     if sorted(n["name"] for n in found) != sorted(wanted):
         check.fail(f"the tree's named groups are {sorted(n['name'] for n in found)}, not {wanted}")
     groups = {n["name"]: n for n in found}
+    boxes = {n["name"]: n["checked"] for n in nodes if n["role"] == "checkbox"}
     for g in range(1, check.grids + 1):
         group = groups[f"Grid {g}"]
+        said = caption(check, texts, g, boxes)
+        if group["texts"] != {said}:
+            check.fail(f"group 'Grid {g}' holds the texts {sorted(group['texts'])}, not its caption {said!r}")
         own = {f"Grid {g}, number {n}" for n in range(1, check.numbers + 1)}
         if group["holds"] != own:
             check.fail(f"group 'Grid {g}' holds {len(group['holds'])} check boxes, {len(group['holds'] & own)} "
@@ -646,7 +664,8 @@ def keep_tree(check, name, every=False, heading=None):
             print(heading, file=out)
         for node in tree(check):
             if every or node["role"] != "checkbox" or node["checked"] == "true":
-                held = f"holding {len(node['holds'])} check boxes" if node["role"] == "group" else ""
+                held = (f"holding {len(node['holds'])} check boxes and the texts {sorted(node['texts'])}"
+                        if node["role"] == "group" else "")
                 print(node["role"], repr(node["name"]), node["checked"] or "", node["live"] or "", held, file=out)
 
 
@@ -672,6 +691,19 @@ def wait_tree(check, what, expected):
         check.page.pump(0.1)
 
 
+def settled(check, test):
+    """`test` passing, tried again as the tree catches up, up to the limit;
+    then its own failure."""
+    deadline = time.monotonic() + check.limit
+    while True:
+        try:
+            return test()
+        except cdp.Failure:
+            if time.monotonic() > deadline:
+                raise
+        check.page.pump(0.1)
+
+
 def spoken(check):
     return check.page.evaluate("document.getElementById('spoken').textContent")
 
@@ -682,9 +714,11 @@ def tree_check(check):
     check box named "Grid g, number n" whose state follows every click,
     refusal and fill, lying where the number is drawn; "Rastgele" a
     button; each grid a group named as on the desktop ("Grid g") holding
-    its 49 check boxes, over them; the die and the two pictures images
+    its 49 check boxes, over them, and its caption's text, which follows
+    them; the die and the two pictures images
     named as on the desktop, the die's renamed by each face; each news in
     the live region."""
+    texts = programtexts.Texts(os.environ["TSTEXTS"], "en")
     check.open()
     names = {f"Grid {g}, number {n}": "false" for g in range(1, check.grids + 1)
              for n in range(1, check.numbers + 1)}
@@ -693,7 +727,7 @@ def tree_check(check):
     roles = {(n["role"], n["name"]) for n in tree(check)}
     if ("button", "Rastgele") not in roles:
         check.fail("no button named 'Rastgele' in the accessibility tree")
-    check_groups_and_pictures(check)
+    settled(check, lambda: check_groups_and_pictures(check, texts))
     # Each box lies on its number: its centre within the number's button.
     for g, n in ((1, 1), (check.grids, check.numbers), (4, 25)):
         node = next(x for x in tree(check) if x["name"] == f"Grid {g}, number {n}")
@@ -704,6 +738,7 @@ def tree_check(check):
     check.click_number(2, 9)
     names["Grid 2, number 9"] = "true"
     wait_tree(check, "after a click on number 9 of grid 2", names)
+    settled(check, lambda: check_groups_and_pictures(check, texts))
     check.page.wait_for("the news of the mark in the live region", "document.getElementById('spoken').textContent")
     marked_news = spoken(check)
     keep_tree(check, "clicked", heading=f"news: {marked_news!r}")
@@ -716,6 +751,7 @@ def tree_check(check):
     check.page.wait_for("the news of the refusal", f"document.getElementById('spoken').textContent !== {json.dumps(before)}")
     refused_news = spoken(check)
     wait_tree(check, "after a refused seventh", names)
+    settled(check, lambda: check_groups_and_pictures(check, texts))
     keep_tree(check, "refused", heading=f"news: {refused_news!r}")
     check.click_at(*check.rastgele)
     check.page.wait_for("the news of the fill", f"document.getElementById('spoken').textContent !== {json.dumps(refused_news)}")
@@ -742,7 +778,7 @@ def tree_check(check):
             check.fail(f"after a fill the die's image is named {die_name(check)!r}, the news says the die shows "
                        f"{face.group(1)}")
         check.page.pump(0.1)
-    check_groups_and_pictures(check)
+    settled(check, lambda: check_groups_and_pictures(check, texts))
     keep_tree(check, "filled", heading=f"news: {fill_news!r}")
     live = [n for n in tree(check) if n["live"] in ("polite", "assertive")]
     if not live:
