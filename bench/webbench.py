@@ -3,12 +3,19 @@
     webbench.py <DevTools address> <program's address> <its folder>
                 <floor's address> <its folder> <xshot> <pairs> <work> <limit>
 
-A start is timed from sending the navigation to the first screenshot of
-the window's client area with none of the page's own background left in
-it: the window's every pixel painted. Screenshots are taken one after
-another, so a figure is late by up to one screenshot's time (a few
-milliseconds here), for both alike. Each page starts from an empty cache
-(the server says no-store), so every start transfers every file."""
+A start is timed two ways, to the first frame whose window client area
+holds none of the page's own background: the window's every pixel
+painted.
+- As shown: the frames the browser draws, as its screencast hands them
+  over, each with the time it was drawn; from the navigation's start in
+  the page (performance.timeOrigin) to that frame's time.
+- On demand: from sending the navigation to the first of screenshots
+  taken one after another. A screenshot is drawn by the page's main
+  thread, so it also waits for whatever the page runs there just after
+  the frame: the figure a script would see, late by up to one
+  screenshot's time (a few milliseconds here).
+Each page starts from an empty cache (the server says no-store), so
+every start transfers every file."""
 
 import gzip
 import os
@@ -33,6 +40,50 @@ WINDOW = """(() => {
 })()"""
 
 
+def painted(xshot, shot, limit, box=()):
+    """Whether no pixel of the page's background is left in the picture
+    (within `box`, x y width height)."""
+    found = subprocess.run([xshot, "find", shot, *BACKGROUND, *(str(round(v)) for v in box)], capture_output=True,
+                           timeout=limit, env={"QT_QPA_PLATFORM": "offscreen", "PATH": "/usr/bin:/bin"})
+    return found.returncode == 1
+
+
+def start_shown(page, url, xshot, work, limit):
+    page.navigate("about:blank")
+    page.wait_for("a blank page", "location.href === 'about:blank'")
+    page.send("Page.startScreencast", {"format": "png", "everyNthFrame": 1})
+    seen = len(page.events)
+    page.navigate(url)
+    client = None
+    frames = []
+    shot = f"{work}/frame.png"
+    deadline = time.monotonic() + limit
+    try:
+        while time.monotonic() < deadline:
+            page.pump(0.01)
+            new, seen = page.events[seen:], len(page.events)
+            for event in new:
+                if event["method"] == "Page.screencastFrame":
+                    # Acknowledged at once: the browser holds back the next
+                    # frame until then.
+                    page.send("Page.screencastFrameAck", {"sessionId": event["params"]["sessionId"]})
+                    frames.append(event["params"])
+            client = client or page.evaluate(WINDOW)
+            while client and frames:
+                frame = frames.pop(0)
+                page.write_png(shot, frame["data"])
+                # The page's own frame (its background drawn around the
+                # window, not the blank page's white), the window whole.
+                if not painted(xshot, shot, limit) and painted(
+                        xshot, shot, limit,
+                        (client["x"], client["y"] + frame["metadata"]["offsetTop"], client["width"], client["height"])):
+                    origin = page.evaluate("performance.timeOrigin")
+                    return frame["metadata"]["timestamp"] - origin / 1000
+    finally:
+        page.send("Page.stopScreencast")
+    raise cdp.Failure(f"{url}: no frame showed the window painted whole")
+
+
 def start(page, url, xshot, work, limit):
     page.navigate("about:blank")
     page.wait_for("a blank page", "location.href === 'about:blank'")
@@ -43,9 +94,7 @@ def start(page, url, xshot, work, limit):
     deadline = began + limit
     while True:
         page.screenshot(shot, client)
-        found = subprocess.run([xshot, "find", shot, *BACKGROUND], capture_output=True, timeout=limit,
-                               env={"QT_QPA_PLATFORM": "offscreen", "PATH": "/usr/bin:/bin"})
-        if found.returncode == 1:
+        if painted(xshot, shot, limit):
             return time.monotonic() - began
         if time.monotonic() > deadline:
             raise cdp.Failure(f"{url}: the window was never painted whole")
@@ -66,10 +115,11 @@ def page_files(folder):
 def main():
     devtools, program_url, program, floor_url, floor, xshot, pairs, work, limit = sys.argv[1:10]
     page = cdp.Page(devtools, float(limit))
-    times = {"program": [], "floor": []}
+    times = {(way, who): [] for way in (start_shown, start) for who in ("program", "floor")}
     for _ in range(int(pairs)):
-        times["program"].append(start(page, program_url, xshot, work, float(limit)))
-        times["floor"].append(start(page, floor_url, xshot, work, float(limit)))
+        for way in (start_shown, start):
+            times[way, "program"].append(way(page, program_url, xshot, work, float(limit)))
+            times[way, "floor"].append(way(page, floor_url, xshot, work, float(limit)))
     page.close()
 
     def row(figure, value, spread, floor_value, unit, target):
@@ -82,9 +132,11 @@ def main():
 
     print(f"{'figure':<38} {'median':>11} {'spread':>9} {'':<3} {'floor':>11} {'ratio':>9}  target")
     print("-" * 110)
-    p, f = times["program"], times["floor"]
-    row("page start to first full frame", statistics.median(p) * 1000, iqr(p) * 1000, statistics.median(f) * 1000,
-        "ms", "at most 1.10 x")
+    for way, figure in ((start_shown, "page start to first full frame, shown"),
+                        (start, "  ... to a screenshot of it, on demand")):
+        p, f = times[way, "program"], times[way, "floor"]
+        row(figure, statistics.median(p) * 1000, iqr(p) * 1000, statistics.median(f) * 1000, "ms",
+            "at most 1.10 x" if way is start_shown else "beside it")
     sizes = transfer(program, page_files(program))
     floor_sizes = transfer(floor, page_files(floor))
     mib = 1024 * 1024

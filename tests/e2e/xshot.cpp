@@ -11,8 +11,10 @@
 //   xshot same <a.png> <b.png> [<x> <y> <w> <h>]
 //                                     status 0 when both hold the same pixels
 //                                     (within that rectangle)
-//   xshot find <png> <r> <g> <b>      "x y width height" of the box around
-//                                     every pixel of that colour; status 1 if none
+//   xshot find <png> <r> <g> <b> [<x> <y> <w> <h>]
+//                                     "x y width height" of the box around
+//                                     every pixel of that colour (within that
+//                                     rectangle); status 1 if none
 //   xshot number <grid> <number>      "x y width height" of that number's button
 //                                     in the window's client area
 //   xshot layout                      the window's shape as "name value" lines:
@@ -27,6 +29,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QRect>
 #include <QScreen>
 #include <QString>
 #include <cstdio>
@@ -50,7 +53,8 @@ int Usage()
 {
     std::fprintf(stderr,
         "usage: xshot grab <window id> <out.png> | cells <png> [<x> <y>] | pixel <png> <x> <y> | size <png> | "
-        "same <a.png> <b.png> [<x> <y> <w> <h>] | find <png> <r> <g> <b> | number <grid> <number> | layout\n");
+        "same <a.png> <b.png> [<x> <y> <w> <h>] | find <png> <r> <g> <b> [<x> <y> <w> <h>] | number <grid> <number> | "
+        "layout\n");
     return 2;
 }
 
@@ -129,11 +133,13 @@ int Pixel(const char* path, const char* x, const char* y)
     return 0;
 }
 
-int Find(const char* path, const char* r, const char* g, const char* b)
+int Find(const char* path, const char* r, const char* g, const char* b, const QRect& part)
 {
-    const QImage image = Load(path);
+    QImage image = Load(path);
     if (image.isNull())
         return 1;
+    if (!part.isNull())
+        image = image.copy(part);
     const QRgb wanted
         = qRgb(QString::fromLatin1(r).toInt(), QString::fromLatin1(g).toInt(), QString::fromLatin1(b).toInt());
     QRect box;
@@ -194,7 +200,12 @@ int main(int argc, char* argv[])
         }
         return !a.isNull() && a == b ? 0 : 1;
     }
-    if (std::strcmp(command, "find") == 0 && argc == 6)
-        return Find(argv[2], argv[3], argv[4], argv[5]);
+    if (std::strcmp(command, "find") == 0 && (argc == 6 || argc == 10)) {
+        QRect part;
+        if (argc == 10)
+            part = QRect(QString::fromLatin1(argv[6]).toInt(), QString::fromLatin1(argv[7]).toInt(),
+                QString::fromLatin1(argv[8]).toInt(), QString::fromLatin1(argv[9]).toInt());
+        return Find(argv[2], argv[3], argv[4], argv[5], part);
+    }
     return Usage();
 }
