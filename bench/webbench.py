@@ -33,7 +33,7 @@ BACKGROUND = ("0", "128", "128")
 
 WINDOW = """(() => {
     const root = document.querySelector('#qt-shadow-container')?.shadowRoot;
-    const canvas = root?.querySelector('.qt-window canvas');
+    const canvas = root?.querySelector('.qt-window canvas.qt-window-content');
     if (!canvas) return null;
     const r = canvas.getBoundingClientRect();
     return r.width > 0 ? {x: r.x, y: r.y, width: r.width, height: r.height} : null;

@@ -107,7 +107,8 @@ void Page::Show(QWidget& window)
                 const emscripten::val windows = Windows();
                 const emscripten::val canvas = windows.isNull()
                     ? windows
-                    : windows.call<emscripten::val>("querySelector", std::string(".qt-window canvas"));
+                    : windows.call<emscripten::val>(
+                          "querySelector", std::string(".qt-window canvas.qt-window-content"));
                 if (!canvas.isNull())
                     canvas.call<void>("focus");
             }

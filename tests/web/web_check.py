@@ -66,7 +66,7 @@ class Check:
     WINDOW = """(() => {
         const root = document.querySelector('#qt-shadow-container')?.shadowRoot;
         const window = root?.querySelector('.qt-window');
-        const canvas = window?.querySelector('canvas');
+        const canvas = window?.querySelector('canvas.qt-window-content');
         if (!canvas || getComputedStyle(window).display === 'none') return null;
         const box = (element) => { const r = element.getBoundingClientRect();
                                    return {x: r.x, y: r.y, width: r.width, height: r.height}; };
@@ -162,7 +162,34 @@ def window(check):
         check.fail(f"the tab's title is {title!r}")
     if check.marked("empty"):
         check.fail("a number shows red before any click")
+    # The title bar's icon: the program's own, drawn at the icon's box in
+    # device pixels, once the program has set it after its first frame;
+    # never Qt's logo.
+    icon = check.page.wait_for("the window's icon in its title bar", ICON)
+    if icon["svg"] or icon["canvases"] != 1 or icon["box"] != [10, 10] or icon["pixels"] != [10 * icon["ratio"]] * 2:
+        check.fail(f"the title bar's icon is {icon}, not one canvas of the program's icon, 10 x 10")
+    if icon["opaque"] < 0.3:
+        check.fail(f"the title bar's icon is {icon['opaque']:.0%} opaque: not the program's icon drawn")
     print(f"first frame {check.first_frame:.2f} s after navigation")
+
+
+# What the title bar's icon holds, once it holds anything.
+ICON = """(() => {
+    const root = document.querySelector('#qt-shadow-container')?.shadowRoot;
+    const icon = root?.querySelector('.title-bar > .image-button:first-child .image');
+    const canvas = icon?.querySelector('canvas');
+    if (!icon || !icon.firstChild) return null;
+    let opaque = 0;
+    if (canvas) {
+        const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        for (let i = 3; i < data.length; i += 4) opaque += data[i] > 0;
+        opaque /= canvas.width * canvas.height;
+    }
+    const box = canvas?.getBoundingClientRect();
+    return {svg: icon.querySelectorAll('svg').length, canvases: icon.querySelectorAll('canvas').length,
+            box: box ? [Math.round(box.width), Math.round(box.height)] : null,
+            pixels: canvas ? [canvas.width, canvas.height] : null, ratio: devicePixelRatio, opaque};
+})()"""
 
 
 @case
@@ -647,6 +674,9 @@ def check_groups_and_pictures(check, texts):
         for n in (1, check.numbers):
             if not inside(check.number_centre(g, n), area):
                 check.fail(f"group 'Grid {g}' lies at {area}, not over its number {n}")
+    unnamed = [n for n in nodes if n["role"] in ("image", "img") and not n["name"]]
+    if unnamed:
+        check.fail(f"the tree has {len(unnamed)} unnamed images, the first at {box_of(check, unnamed[0])}")
     shown = images(check)
     names = sorted(n["name"] for n in shown)
     dice = [n for n in shown if DIE.match(n["name"])]
@@ -712,12 +742,12 @@ def spoken(check):
 def tree_check(check):
     """Chromium's accessibility tree without a switch pressed: every number a
     check box named "Grid g, number n" whose state follows every click,
-    refusal and fill, lying where the number is drawn; "Rastgele" a
-    button; each grid a group named as on the desktop ("Grid g") holding
-    its 49 check boxes, over them, and its caption's text, which follows
-    them; the die and the two pictures images
-    named as on the desktop, the die's renamed by each face; each news in
-    the live region."""
+    refusal and fill, lying where the number is drawn; "Rastgele" and the
+    title bar's "Close" buttons; no image unnamed; each grid a group named
+    as on the desktop ("Grid g") holding its 49 check boxes, over them, and
+    its caption's text, which follows them; the die and the two pictures
+    images named as on the desktop, the die's renamed by each face; each
+    news in the live region."""
     texts = programtexts.Texts(os.environ["TSTEXTS"], "en")
     check.open()
     names = {f"Grid {g}, number {n}": "false" for g in range(1, check.grids + 1)
@@ -725,8 +755,9 @@ def tree_check(check):
     wait_tree(check, "before any click", names)
     keep_tree(check, "start", every=True)
     roles = {(n["role"], n["name"]) for n in tree(check)}
-    if ("button", "Rastgele") not in roles:
-        check.fail("no button named 'Rastgele' in the accessibility tree")
+    for button in ("Rastgele", "Close"):
+        if ("button", button) not in roles:
+            check.fail(f"no button named {button!r} in the accessibility tree")
     settled(check, lambda: check_groups_and_pictures(check, texts))
     # Each box lies on its number: its centre within the number's button.
     for g, n in ((1, 1), (check.grids, check.numbers), (4, 25)):
