@@ -1,6 +1,7 @@
 // Start-up of two programs measured alternately on a running X server:
 // the time from spawning each to its first completely painted frame, the
-// CPU time it had used by then, and its peak resident memory.
+// CPU time it had used by then, its peak resident memory and the pages it
+// had faulted in.
 //
 // "Completely painted" is read off the screen: the root window is painted a
 // colour neither program uses, and after every report from the DAMAGE
@@ -24,6 +25,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
+#include <sstream>
 #include <memory>
 #include <poll.h>
 #include <spawn.h>
@@ -47,6 +49,7 @@ struct TSample {
     double WallMs = 0;
     double CpuMs = 0;
     double PeakKiB = 0;
+    double PageFaults = 0;
     bool SawSentinel = false;
 };
 
@@ -84,6 +87,30 @@ double PeakKiB(pid_t pid)
         status.ignore(4096, '\n');
     }
     return 0;
+}
+
+// Pages the process (its threads together) had faulted in, minor and major:
+// what touching its binaries, fonts and heap cost it beyond instructions.
+double PageFaults(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // The fields after the command's name, which may hold blanks, in brackets.
+    const auto named = line.rfind(')');
+    if (named == std::string::npos)
+        return 0;
+    std::istringstream fields(line.substr(named + 2));
+    std::string field;
+    double minor = 0, major = 0;
+    // state, ppid, pgrp, session, tty_nr, tpgid, flags, minflt, cminflt, majflt
+    for (int i = 1; i <= 10 && fields >> field; ++i) {
+        if (i == 8)
+            minor = std::atof(field.c_str());
+        if (i == 10)
+            major = std::atof(field.c_str());
+    }
+    return minor + major;
 }
 
 class TScreen {
@@ -174,6 +201,7 @@ public:
         sample.WallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         sample.CpuMs = CpuMs(pid);
         sample.PeakKiB = PeakKiB(pid);
+        sample.PageFaults = PageFaults(pid);
         xcb_damage_destroy(FConnection, damage);
         xcb_flush(FConnection);
         kill(pid, SIGTERM);
@@ -253,7 +281,7 @@ int main(int argc, char* argv[])
     screen.Measure(programs[0]); // warm-up: the files the programs load are now cached
     screen.Measure(programs[1]);
 
-    std::vector<double> wall[2], cpu[2], peak[2], wallRatio, cpuRatio, peakRatio;
+    std::vector<double> wall[2], cpu[2], peak[2], faults[2], wallRatio, cpuRatio, peakRatio, faultRatio;
     int sawSentinel = 0;
     for (int pair = 0; pair < pairs; ++pair) {
         TSample samples[2];
@@ -262,11 +290,13 @@ int main(int argc, char* argv[])
             wall[which].push_back(samples[which].WallMs);
             cpu[which].push_back(samples[which].CpuMs);
             peak[which].push_back(samples[which].PeakKiB / 1024);
+            faults[which].push_back(samples[which].PageFaults / 1000);
             sawSentinel += samples[which].SawSentinel ? 1 : 0;
         }
         wallRatio.push_back(samples[0].WallMs / samples[1].WallMs);
         cpuRatio.push_back(samples[0].CpuMs / samples[1].CpuMs);
         peakRatio.push_back(samples[0].PeakKiB / samples[1].PeakKiB);
+        faultRatio.push_back(samples[0].PageFaults / samples[1].PageFaults);
     }
     PrintRow("start-up to first full frame: wall", Summarise(wall[0]), "ms", Quantile(wall[1], 0.5),
         Quantile(wallRatio, 0.5), "at most 1.10x the floor");
@@ -274,6 +304,8 @@ int main(int argc, char* argv[])
         Quantile(cpuRatio, 0.5), "at most 1.20x the floor");
     PrintRow("start-up: peak resident memory", Summarise(peak[0]), "MiB", Quantile(peak[1], 0.5),
         Quantile(peakRatio, 0.5), "at most 1.05x the floor");
+    PrintRow("start-up: page faults to first frame", Summarise(faults[0]), "k", Quantile(faults[1], 0.5),
+        Quantile(faultRatio, 0.5), "beside the floor's");
     std::printf(
         "(%d pairs after a warm-up; the unpainted colour was seen in %d of %d runs)\n", pairs, sawSentinel, 2 * pairs);
     return 0;

@@ -155,6 +155,8 @@ void TForm1::CreateControls()
         // holds is in its caption, one step away.
         panel->setAccessibleName(tr("Grid %1").arg(g));
         FGridPanels.push_back(panel);
+        // One connection for the grid's 49 buttons.
+        connect(panel, &TPanel::ButtonClicked, this, &TForm1::SpeedButton1Click);
         // The longest a caption gets: the grid full of its highest numbers,
         // or none marked.
         QStringList highest;
@@ -170,7 +172,6 @@ void TForm1::CreateControls()
             button->SetCaption(captions[k - 1]);
             button->SetFont(numberFont);
             button->SetCaptionColor(UnselectedColor);
-            connect(button, &TSpeedButton::clicked, this, &TForm1::SpeedButton1Click);
             FNumberButtons.push_back(button);
         }
         ShowMarks(panel);
@@ -292,9 +293,8 @@ QString TForm1::MarksCaption(int grid, const QStringList& marked)
 // the number the pointer has just reached, the news of a click there; what
 // comes after the last of quick clicks, and after the reader's own words for
 // the pointer's move, is heard, each outcome in it once.
-void TForm1::SpeedButton1Click()
+void TForm1::SpeedButton1Click(TSpeedButton* button)
 {
-    auto* button = qobject_cast<TSpeedButton*>(sender());
     if (!button)
         return;
     // What came after a run of fills is the news now.

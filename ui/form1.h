@@ -49,9 +49,10 @@ public:
     [[nodiscard]] static bool PictureIntact(const QByteArray& data, const TPictureCheck& check);
 
 public slots:
-    // Serves every number button, telling them apart by their Tag (the
-    // grid) and caption (the number), never by which button sent the click.
-    void SpeedButton1Click();
+    // Serves every number button, telling them apart by the Tag (the grid)
+    // and caption (the number) of `button`, the one clicked, never by which
+    // button it is.
+    void SpeedButton1Click(TSpeedButton* button);
     // The random fill: the die rolls around it and every button is brought
     // to the new sheet, all without giving the event loop a turn.
     void Button1Click();

@@ -81,6 +81,11 @@ public:
     [[nodiscard]] TPanelCaption* Caption() const { return FCaption; }
     void SetCaption(const QString& text);
 
+signals:
+    // One of its buttons was clicked: what the window listens to, once for
+    // all of a grid's buttons rather than once for each.
+    void ButtonClicked(TSpeedButton* button);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

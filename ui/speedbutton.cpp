@@ -171,6 +171,7 @@ void TSpeedButton::SetHeld(bool held)
 void TSpeedButton::Click()
 {
     emit clicked();
+    emit Panel()->ButtonClicked(this);
 }
 
 void TSpeedButton::Repaint()

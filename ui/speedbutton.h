@@ -111,7 +111,8 @@ public:
     [[nodiscard]] const QRect& BoundsRect() const { return FBounds; }
     [[nodiscard]] TPanel* Panel() const;
 
-    // Emits clicked(), as a release of the mouse over the button does.
+    // Emits clicked(), and its panel's ButtonClicked(), as a release of the
+    // mouse over the button does.
     void Click();
 
     // Paints the button at its bounds in its panel's `palette`; the panel
