@@ -36,11 +36,16 @@ void DrawCaption(QPainter& painter, const QString& caption, const QSize& size, b
     painter.drawText(0, 0, caption);
 }
 
-QPixmap RenderFace(const TSpeedButton& button, const QPalette& palette, TFaceMemo& memo)
+TFaceMemo::TFace RenderFace(const TSpeedButton& button, const QPalette& palette, TFaceMemo& memo)
 {
     const QSize size = button.BoundsRect().size();
-    QPixmap face = memo.Bevel(size, button.LooksPressed(), palette);
-    QPainter painter(&face);
+    const QPixmap& bevel = memo.Bevel(size, button.LooksPressed(), palette);
+    const TFaceMemo::TFace face = memo.NewFace(size);
+    QPainter painter(&memo.Sheet(face.Sheet));
+    // Drawn as on a picture of the face's own: nothing reaches past it.
+    painter.setClipRect(face.Source);
+    painter.drawPixmap(face.Source.topLeft(), bevel);
+    painter.translate(face.Source.topLeft());
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(button.Font());
     painter.setPen(button.CaptionColor());
@@ -74,6 +79,21 @@ const QPixmap& TFaceMemo::Bevel(const QSize& size, bool pressed, const QPalette&
     }
     FBevels.push_back({size, pressed, face, picture});
     return FBevels.back().Picture;
+}
+
+TFaceMemo::TFace TFaceMemo::NewFace(const QSize& size)
+{
+    auto sheet = std::find_if(FSheets.begin(), FSheets.end(),
+        [&](const TSheet& candidate) { return candidate.FaceSize == size && candidate.Used < SheetSide * SheetSide; });
+    if (sheet == FSheets.end()) {
+        QPixmap picture(size * SheetSide);
+        // Opaque, as a face is: drawn without blending.
+        picture.fill(Qt::black);
+        sheet = FSheets.insert(FSheets.end(), {size, 0, picture});
+    }
+    const int place = sheet->Used++;
+    const QPoint corner(place % SheetSide * size.width(), place / SheetSide * size.height());
+    return {std::size_t(sheet - FSheets.begin()), QRect(corner, size)};
 }
 
 // A stand-in face for a missing one is often wider than the original, and
@@ -182,14 +202,14 @@ void TSpeedButton::Repaint()
 void TSpeedButton::ForgetFace()
 {
     FFaces = nullptr;
-    FFace = QPixmap();
+    FHasFace = false;
 }
 
 void TSpeedButton::Paint(QPainter& painter, const QPalette& palette) const
 {
     TPanel* panel = Panel();
     const TFaceMemo::TLook look{LooksPressed(), FCaptionColor.rgba(), palette.color(QPalette::Button).rgba()};
-    if (FFace.isNull() || look != FFaceLook) {
+    if (!FHasFace || look != FFaceLook) {
         TFaceMemo& memo = panel->FaceMemo();
         if (!FFaces)
             FFaces = &memo.Faces(FCaption, FBounds.size(), FFont);
@@ -198,7 +218,8 @@ void TSpeedButton::Paint(QPainter& painter, const QPalette& palette) const
         if (found == looks.end())
             found = looks.insert(looks.end(), {look, RenderFace(*this, palette, memo)});
         FFace = found->second;
+        FHasFace = true;
         FFaceLook = look;
     }
-    painter.drawPixmap(FBounds.topLeft(), FFace);
+    painter.drawPixmap(FBounds.topLeft(), panel->FaceMemo().Sheet(FFace.Sheet), FFace.Source);
 }
