@@ -81,6 +81,11 @@ void TPanel::RepaintButton(const QRect& bounds)
         update(bounds);
 }
 
+void TPanel::TellClicked(TSpeedButton* button)
+{
+    emit ButtonClicked(button);
+}
+
 void TPanel::AddButton(TSpeedButton* button)
 {
     FButtons.push_back(button);

@@ -99,6 +99,7 @@ private:
     void AddButton(TSpeedButton* button);
     void RemoveButton(TSpeedButton* button);
     void RepaintButton(const QRect& bounds);
+    void TellClicked(TSpeedButton* button);
     // Lets the held button up without clicking it.
     void CancelPress();
 

@@ -191,7 +191,7 @@ void TSpeedButton::SetHeld(bool held)
 void TSpeedButton::Click()
 {
     emit clicked();
-    emit Panel()->ButtonClicked(this);
+    Panel()->TellClicked(this);
 }
 
 void TSpeedButton::Repaint()
