@@ -36,22 +36,22 @@ void DrawCaption(QPainter& painter, const QString& caption, const QSize& size, b
     painter.drawText(0, 0, caption);
 }
 
-TFaceMemo::TFace RenderFace(const TSpeedButton& button, const QPalette& palette, TFaceMemo& memo)
+QPixmap RenderFace(const TSpeedButton& button, const QPalette& palette, TFaceMemo& memo)
 {
     const QSize size = button.BoundsRect().size();
     const QPixmap& bevel = memo.Bevel(size, button.LooksPressed(), palette);
-    const TFaceMemo::TFace face = memo.NewFace(size);
-    QPainter painter(&memo.Sheet(face.Sheet));
-    // Drawn as on a picture of the face's own: nothing reaches past it.
-    painter.setClipRect(face.Source);
-    painter.drawPixmap(face.Source.topLeft(), bevel);
-    painter.translate(face.Source.topLeft());
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setFont(button.Font());
-    painter.setPen(button.CaptionColor());
-    DrawCaption(painter, button.Caption(), size, button.LooksPressed(),
-        memo.DigitScale(button.Font(), size.width() - 2 * BevelWidth));
-    return face;
+    QPixmap& scratch = memo.Scratch(size);
+    {
+        QPainter painter(&scratch);
+        painter.drawPixmap(0, 0, bevel);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setFont(button.Font());
+        painter.setPen(button.CaptionColor());
+        DrawCaption(painter, button.Caption(), size, button.LooksPressed(),
+            memo.DigitScale(button.Font(), size.width() - 2 * BevelWidth));
+    }
+    // A copy, without the scratch picture's paint engine.
+    return scratch.copy();
 }
 
 } // namespace
@@ -81,19 +81,15 @@ const QPixmap& TFaceMemo::Bevel(const QSize& size, bool pressed, const QPalette&
     return FBevels.back().Picture;
 }
 
-TFaceMemo::TFace TFaceMemo::NewFace(const QSize& size)
+QPixmap& TFaceMemo::Scratch(const QSize& size)
 {
-    auto sheet = std::find_if(FSheets.begin(), FSheets.end(),
-        [&](const TSheet& candidate) { return candidate.FaceSize == size && candidate.Used < SheetSide * SheetSide; });
-    if (sheet == FSheets.end()) {
-        QPixmap picture(size * SheetSide);
-        // Opaque, as a face is: drawn without blending.
-        picture.fill(Qt::black);
-        sheet = FSheets.insert(FSheets.end(), {size, 0, picture});
-    }
-    const int place = sheet->Used++;
-    const QPoint corner(place % SheetSide * size.width(), place / SheetSide * size.height());
-    return {std::size_t(sheet - FSheets.begin()), QRect(corner, size)};
+    for (QPixmap& scratch : FScratches)
+        if (scratch.size() == size)
+            return scratch;
+    QPixmap& scratch = FScratches.emplace_back(size);
+    // Opaque, as a face is: a face's bevel covers it whole.
+    scratch.fill(Qt::black);
+    return scratch;
 }
 
 // A stand-in face for a missing one is often wider than the original, and
@@ -202,14 +198,14 @@ void TSpeedButton::Repaint()
 void TSpeedButton::ForgetFace()
 {
     FFaces = nullptr;
-    FHasFace = false;
+    FFace = QPixmap();
 }
 
 void TSpeedButton::Paint(QPainter& painter, const QPalette& palette) const
 {
     TPanel* panel = Panel();
     const TFaceMemo::TLook look{LooksPressed(), FCaptionColor.rgba(), palette.color(QPalette::Button).rgba()};
-    if (!FHasFace || look != FFaceLook) {
+    if (FFace.isNull() || look != FFaceLook) {
         TFaceMemo& memo = panel->FaceMemo();
         if (!FFaces)
             FFaces = &memo.Faces(FCaption, FBounds.size(), FFont);
@@ -218,8 +214,7 @@ void TSpeedButton::Paint(QPainter& painter, const QPalette& palette) const
         if (found == looks.end())
             found = looks.insert(looks.end(), {look, RenderFace(*this, palette, memo)});
         FFace = found->second;
-        FHasFace = true;
         FFaceLook = look;
     }
-    painter.drawPixmap(FBounds.topLeft(), panel->FaceMemo().Sheet(FFace.Sheet), FFace.Source);
+    painter.drawPixmap(FBounds.topLeft(), FFace);
 }

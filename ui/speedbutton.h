@@ -18,9 +18,9 @@ class TPanel;
 // What buttons that look alike share, kept for as long as their panels:
 // each face rendered once for all buttons of the same caption, size, font
 // and look, on a bare bevel rendered once for each size and look, and
-// found by those values alone. The faces of one size lie side by side on
-// sheets of many: a picture of its own for each face cost more in painters
-// set up, and in memory, than the face's pixels.
+// found by those values alone. Faces of one size are rendered on one
+// picture and copied out: a picture painted on keeps its paint engine for
+// as long as it lives, which cost more set-up, and memory, than a face.
 class TFaceMemo {
 public:
     // What a face shows beside its caption, its size and its font.
@@ -30,15 +30,10 @@ public:
         QRgb Face = 0;
         bool operator==(const TLook&) const = default;
     };
-    // Where a face lies: on which sheet, and where on it.
-    struct TFace {
-        std::size_t Sheet = 0;
-        QRect Source;
-    };
     // The faces of one caption in one size and font, in each look rendered
     // so far.
     struct TFaces {
-        std::vector<std::pair<TLook, TFace>> Looks;
+        std::vector<std::pair<TLook, QPixmap>> Looks;
     };
 
     // Where the faces of `caption` at `size` in `font` are kept; the same
@@ -46,11 +41,9 @@ public:
     TFaces& Faces(const QString& caption, const QSize& size, const QFont& font);
     // A face of `size` with nothing on it but its bevel, raised or pressed in.
     const QPixmap& Bevel(const QSize& size, bool pressed, const QPalette& palette);
-    // Room for one more face of `size`, not yet painted.
-    TFace NewFace(const QSize& size);
-    // The sheet `index` of NewFace: painted on when a face is rendered,
-    // drawn from when a button is.
-    [[nodiscard]] QPixmap& Sheet(std::size_t index) { return FSheets[index].Picture; }
+    // The picture of `size` that faces of that size are rendered on, then
+    // copied from.
+    QPixmap& Scratch(const QSize& size);
     // How much narrower than `font` a caption is drawn so that any two
     // digits fit side by side on a face `faceWidth` pixels wide: 1 where
     // they already do.
@@ -75,19 +68,11 @@ private:
         QRgb Face = 0;
         QPixmap Picture;
     };
-    struct TSheet {
-        QSize FaceSize;
-        int Used = 0; // faces laid on it so far
-        QPixmap Picture;
-    };
-    // A sheet holds this many faces across and down: a grid's captions
-    // and more.
-    static constexpr int SheetSide = 8;
 
     std::vector<QFont> FFonts;
     std::unordered_map<TFacesKey, TFaces, TFacesKeyHash> FFaces;
     std::vector<TBevel> FBevels;
-    std::vector<TSheet> FSheets;
+    std::vector<QPixmap> FScratches;
     QFont FScaleFont;
     int FScaleWidth = -1;
     qreal FScale = 1;
@@ -161,7 +146,6 @@ private:
     // first painted; and the face painted last, so that an unchanged button
     // repaints without a lookup.
     mutable TFaceMemo::TFaces* FFaces = nullptr;
-    mutable TFaceMemo::TFace FFace;
-    mutable bool FHasFace = false;
+    mutable QPixmap FFace;
     mutable TFaceMemo::TLook FFaceLook;
 };
