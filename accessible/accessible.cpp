@@ -97,16 +97,66 @@ private:
     QPointer<TSpeedButton> FButton;
 };
 
+// One line of text spread over a rectangle, its characters side by side:
+// what a screen reader reviewing the screen reads anew each time it says
+// the line, over the offsets it took when the review began (a name it
+// reads once, then). Nothing in it is selected or editable.
+class TLineText : public QAccessibleTextInterface {
+public:
+    QString text(int startOffset, int endOffset) const override
+    {
+        const QString line = Line();
+        if (endOffset < 0 || endOffset > line.size())
+            endOffset = int(line.size());
+        return startOffset < 0 || startOffset >= endOffset ? QString() : line.mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(Line().size()); }
+    QRect characterRect(int offset) const override
+    {
+        const int count = characterCount();
+        if (offset < 0 || offset >= count)
+            return {};
+        const QRect area = LineRect();
+        const int left = area.width() * offset / count;
+        return {area.left() + left, area.top(), area.width() * (offset + 1) / count - left, area.height()};
+    }
+    int offsetAtPoint(const QPoint& point) const override
+    {
+        const QRect area = LineRect();
+        const int count = characterCount();
+        if (!area.contains(point) || count == 0)
+            return -1;
+        return (point.x() - area.left()) * count / area.width();
+    }
+    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = *endOffset = offset;
+        return {};
+    }
+
+private:
+    virtual QString Line() const = 0;
+    // Where the line lies, in screen coordinates.
+    virtual QRect LineRect() const = 0;
+};
+
 // A panel's caption: for a grid, what it holds. The panel's first child,
 // met on the way into the grid before its numbers, and lying along the
 // panel's top edge, over its bevels, where no number is: a screen reader
 // looking for what lies at a point takes the first child holding it. Its
-// words are also a line of text, which a screen reader reviewing the
-// screen reads anew each time (a name it reads once, when the review
-// begins). Nor the panel's label: a screen reader says a label in place
+// words are also a line of text, for the screen reader reviewing the
+// screen. Nor the panel's label: a screen reader says a label in place
 // of the name, and would read every mark before the number under the
 // pointer.
-class TPanelCaptionAccessible final : public QAccessibleInterface, public QAccessibleTextInterface {
+class TPanelCaptionAccessible final : public QAccessibleInterface, public TLineText {
 public:
     explicit TPanelCaptionAccessible(TPanelCaption* caption) : FCaption(caption) {}
 
@@ -145,49 +195,12 @@ public:
     {
         return type == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface*>(this) : nullptr;
     }
-
-    // The line, its characters side by side along the edge.
-    QString text(int startOffset, int endOffset) const override
-    {
-        const QString line = Line();
-        if (endOffset < 0 || endOffset > line.size())
-            endOffset = int(line.size());
-        return startOffset < 0 || startOffset >= endOffset ? QString() : line.mid(startOffset, endOffset - startOffset);
-    }
-    int characterCount() const override { return int(Line().size()); }
-    QRect characterRect(int offset) const override
-    {
-        const int count = characterCount();
-        if (offset < 0 || offset >= count)
-            return {};
-        const QRect edge = rect();
-        const int left = edge.width() * offset / count;
-        return {edge.left() + left, edge.top(), edge.width() * (offset + 1) / count - left, edge.height()};
-    }
-    int offsetAtPoint(const QPoint& point) const override
-    {
-        const QRect edge = rect();
-        const int count = characterCount();
-        if (!edge.contains(point) || count == 0)
-            return -1;
-        return (point.x() - edge.left()) * count / edge.width();
-    }
-    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int offset, int* startOffset, int* endOffset) const override
-    {
-        *startOffset = *endOffset = offset;
-        return {};
-    }
+    using TLineText::text;
 
 private:
-    QString Line() const { return FCaption ? FCaption->Line() : QString(); }
+    // Along the edge, keeping its length as the marks change.
+    QString Line() const override { return FCaption ? FCaption->Line() : QString(); }
+    QRect LineRect() const override { return rect(); }
 
     QPointer<TPanelCaption> FCaption;
 };
@@ -246,8 +259,11 @@ private:
     int Captioned() const { return Panel()->Caption()->Text().isEmpty() ? 0 : 1; }
 };
 
-// The die, a picture whose name says the face it shows.
-class TRxDiceAccessible final : public QAccessibleWidget {
+// The die, a picture whose name says the face it shows. The name is also
+// its line of text, across the die: a screen reader reviewing the screen
+// reads the face it shows now, as it does a grid's caption. Every face
+// says it in as many characters.
+class TRxDiceAccessible final : public QAccessibleWidget, public TLineText {
 public:
     explicit TRxDiceAccessible(TRxDice* dice) : QAccessibleWidget(dice, QAccessible::Graphic) {}
 
@@ -257,6 +273,16 @@ public:
             return QAccessibleWidget::text(kind);
         return QCoreApplication::translate("TRxDice", "Die showing %1").arg(static_cast<TRxDice*>(widget())->Value());
     }
+    using TLineText::text;
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface*>(this)
+                                                  : QAccessibleWidget::interface_cast(type);
+    }
+
+private:
+    QString Line() const override { return text(QAccessible::Name); }
+    QRect LineRect() const override { return rect(); }
 };
 
 // Unseen, and named by the latest news: a notification, which screen readers

@@ -7,7 +7,8 @@
 //   child of its grid and is toggled by its one action, as Qt's are;
 // - each grid's first child is a caption along its top edge that says
 //   what it holds, as a name and as a line of text;
-// - the die and the pictures are images, the news a notification.
+// - the die and the pictures are images, the die's name, the face it
+//   shows, also a line of text; the news a notification.
 // Qt keeps the interface it made first for an object: make one, before the
 // window.
 class TAccessibleFactory {

@@ -17,11 +17,20 @@ void TRxDice::SetValue(int value)
 {
     if (value < 1 || value > 6 || value == FValue)
         return;
+    // Its name says the face it shows, and so does its text where it has
+    // one, which a screen reader reviewing the screen reads anew.
+    const bool told = QAccessible::isActive();
+    QAccessibleInterface* accessible = told ? QAccessible::queryAccessibleInterface(this) : nullptr;
+    QAccessibleTextInterface* text = accessible ? accessible->textInterface() : nullptr;
+    const QString before = text ? text->text(0, text->characterCount()) : QString();
     FValue = value;
-    // Its name says the face it shows.
-    if (QAccessible::isActive()) {
-        QAccessibleEvent event(this, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&event);
+    if (told) {
+        QAccessibleEvent named(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&named);
+    }
+    if (text) {
+        QAccessibleTextUpdateEvent changed(this, 0, before, text->text(0, text->characterCount()));
+        QAccessible::updateAccessibility(&changed);
     }
     update();
     emit Change(FValue);

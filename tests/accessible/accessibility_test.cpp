@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
@@ -51,12 +52,23 @@ std::vector<std::pair<QObject*, QAccessible::Event>> Others;
 std::vector<std::pair<QObject*, QAccessible::Event>> InOrder;
 // Every text value reported as changed, as (object, value).
 std::vector<std::pair<QObject*, QString>> Values;
+// Every change of a text reported, as (object, removed, inserted).
+struct TTextChange {
+    QObject* Object;
+    QString Removed;
+    QString Inserted;
+};
+std::vector<TTextChange> TextChanges;
 
 void Record(QAccessibleEvent* event)
 {
     InOrder.emplace_back(event->object(), event->type());
     if (event->type() == QAccessible::ValueChanged)
         Values.emplace_back(event->object(), static_cast<QAccessibleValueChangeEvent*>(event)->value().toString());
+    if (event->type() == QAccessible::TextUpdated) {
+        const auto* changed = static_cast<QAccessibleTextUpdateEvent*>(event);
+        TextChanges.push_back({event->object(), changed->textRemoved(), changed->textInserted()});
+    }
     if (event->type() == QAccessible::StateChanged)
         Recorded.push_back({event->object(), static_cast<QAccessibleStateChangeEvent*>(event)->changedStates()});
     else
@@ -121,6 +133,7 @@ private slots:
     void otherControlsAreNamed();
     void decorationHidesNoControl();
     void dieNameFollowsItsFace();
+    void dieLineStaysCurrent();
     void textsInEveryLanguage_data();
     void textsInEveryLanguage();
     void noTextReadsPunctuationOut_data();
@@ -160,6 +173,7 @@ void TestAccessibility::init()
     Others.clear();
     InOrder.clear();
     Values.clear();
+    TextChanges.clear();
 }
 
 void TestAccessibility::cleanup()
@@ -506,7 +520,8 @@ void TestAccessibility::newsTellsWhatHappened()
     const auto shown
         = std::find(InOrder.begin(), InOrder.end(), std::pair{static_cast<QObject*>(dice), QAccessible::NameChanged});
     QVERIFY2(shown != InOrder.end(), "the die's new face was reported");
-    QCOMPARE(int(InOrder.end() - shown), 3); // the die, the news named, the news shown
+    QCOMPARE(int(InOrder.end() - shown), 4); // the die named, its text, the news named, the news shown
+    QCOMPARE(*(shown + 1), (std::pair{static_cast<QObject*>(dice), QAccessible::TextUpdated}));
 
     QVERIFY2(!news->isVisible() && told->state().invisible, "the news showed on the screen");
     auto* button1 = FForm->findChild<QPushButton*>(QStringLiteral("Button1"));
@@ -643,6 +658,58 @@ void TestAccessibility::dieNameFollowsItsFace()
     dice->SetValue(2);
     QCOMPARE(QAccessible::queryAccessibleInterface(dice)->text(QAccessible::Name), QStringLiteral("Die showing 2"));
     QCOMPARE(EventsOf(dice, QAccessible::NameChanged), 1);
+}
+
+// The die's name is also its line of text, which a screen reader reviewing
+// the screen reads anew over the offsets it took when the review began: it
+// says the face the die shows now, after a face set and after each fill,
+// and each change of it is told as the whole line replaced.
+void TestAccessibility::dieLineStaysCurrent()
+{
+    auto* dice = FForm->findChild<TRxDice*>(QStringLiteral("RxDice1"));
+    QAccessibleInterface* die = QAccessible::queryAccessibleInterface(dice);
+    QAccessibleTextInterface* line = die->textInterface();
+    QVERIFY2(line, "the die has no text for a screen reader to review");
+    const int length = line->characterCount();
+    auto reviewed = [&] { return line->text(0, length); };
+    QCOMPARE(reviewed(), QStringLiteral("Die showing 4"));
+    QCOMPARE(line->text(0, -1), reviewed());
+    QCOMPARE(die->role(), QAccessible::Graphic);
+    QString shown = reviewed();
+    // The grids' captions tell of their own lines meanwhile.
+    auto toldOnce = [&] {
+        std::vector<TTextChange> told;
+        std::copy_if(TextChanges.begin(), TextChanges.end(), std::back_inserter(told),
+            [&](const TTextChange& change) { return change.Object == dice; });
+        const bool once = told.size() == 1 && told[0].Removed == shown && told[0].Inserted == reviewed();
+        shown = reviewed();
+        TextChanges.clear();
+        return once;
+    };
+    dice->SetValue(2);
+    QCOMPARE(reviewed(), QStringLiteral("Die showing 2"));
+    QVERIFY2(toldOnce(), "a face set was not told as the line replaced, once");
+    // The same face again changes nothing, nor is it told.
+    dice->SetValue(2);
+    QVERIFY(TextChanges.empty());
+    for (int fill = 1; fill <= 2; ++fill) {
+        const int before = dice->Value();
+        Fill();
+        QVERIFY(dice->Value() != before);
+        QCOMPARE(reviewed(), QStringLiteral("Die showing %1").arg(dice->Value()));
+        QCOMPARE(reviewed(), die->text(QAccessible::Name));
+        QCOMPARE(line->characterCount(), length);
+        QVERIFY2(toldOnce(), qPrintable(QStringLiteral("fill %1 was not told as the line replaced, once").arg(fill)));
+    }
+    // Its characters lie side by side across the die, in order.
+    const QRect area = die->rect();
+    for (int i = 0; i < length; ++i) {
+        const QRect character = line->characterRect(i);
+        QVERIFY(area.contains(character));
+        QCOMPARE(line->offsetAtPoint(character.center()), i);
+    }
+    QCOMPARE(line->offsetAtPoint(area.bottomRight() + QPoint(1, 1)), -1);
+    QCOMPARE(line->characterRect(length), QRect());
 }
 
 // Under each language's locale every text of the program's own is the one

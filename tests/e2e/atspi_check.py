@@ -13,8 +13,9 @@ toggled exactly once. Then toggles numbers and presses "Rastgele" through
 AT-SPI actions and checks what is reported back: states, state-changed
 events, the grids' names and captions, the die's name, the red caption on
 a screenshot, and the notifications that tell what was done. Finds what
-lies at a point as Orca's mouse review does, reads a grid's caption as
-Orca's flat review does (over the offsets taken when the review began),
+lies at a point as Orca's mouse review does, reads a grid's caption and
+the die as Orca's flat review does (over the offsets taken when the review
+began),
 and checks that no text holds punctuation a screen reader reads out. The
 texts expected are the language's .ts file's as the texts program
 (tstexts) reads them (English: the sources' own), the window's shape is
@@ -255,6 +256,19 @@ def on_showing(event):
 
 notification_listener = Atspi.EventListener.new(on_showing)
 notification_listener.register("object:state-changed:showing")
+
+# The texts an image says it now holds: the die's faces, as a screen reader
+# reviewing the screen is told of them.
+image_texts = []
+
+
+def on_text_inserted(event):
+    if event.source.get_role() == Atspi.Role.IMAGE:
+        image_texts.append(event.any_data)
+
+
+text_listener = Atspi.EventListener.new(on_text_inserted)
+text_listener.register("object:text-changed:insert")
 
 
 def news_in(name):
@@ -542,8 +556,15 @@ def flat_review_reads_a_grid_as_it_is_now():
 @case
 def rastgele_fills_every_grid():
     """Every grid holds as many checked as it may, its caption naming them
-    in order; the fill is told with the die's new face."""
+    in order; the fill is told with the die's new face, which the die's
+    line, taken before the fill as flat review takes it, reads too."""
     face_before = seen.die.get_name()
+    die_line = review_line(seen.die)
+    if die_line is None:
+        fail(f"the die has no text for flat review to read, only the name '{face_before}'")
+    if reviewed(seen.die, die_line) != face_before:
+        fail(f"flat review reads the die as '{reviewed(seen.die, die_line)}' while it is named '{face_before}'")
+    image_texts.clear()
     press(seen.rastgele)
 
     def filled():
@@ -564,6 +585,9 @@ def rastgele_fills_every_grid():
     face = TEXTS["die"].match(die.get_name()).group(1)
     if TEXTS["told filled"].match(news[-1]).group(1) != face:
         fail(f"the fill was told as '{news[-1]}' while the die shows {face}")
+    if reviewed(die, die_line) != die.get_name():
+        fail(f"after the fill, flat review reads the die as '{reviewed(die, die_line)}', not '{die.get_name()}'")
+    wait_for(f"the die's text to be told changed to '{die.get_name()}'", lambda: die.get_name() in image_texts)
     return f"{sum(len(m) for m in marks.values())} checked, told '{news[-1]}', die now '{die.get_name()}'"
 
 
