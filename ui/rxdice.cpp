@@ -24,16 +24,21 @@ void TRxDice::SetValue(int value)
     QAccessibleTextInterface* text = accessible ? accessible->textInterface() : nullptr;
     const QString before = text ? text->text(0, text->characterCount()) : QString();
     FValue = value;
+    const QString after = text ? text->text(0, text->characterCount()) : QString();
     if (told) {
         QAccessibleEvent named(this, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&named);
     }
-    if (text) {
-        QAccessibleTextUpdateEvent changed(this, 0, before, text->text(0, text->characterCount()));
-        QAccessible::updateAccessibility(&changed);
-    }
     update();
     emit Change(FValue);
+    // The text's change is told after what the new face set off, a fill's
+    // news: Orca 43 drops a news that comes while a hundred events wait,
+    // as after a fill they nearly do, and its review reads the text when
+    // it says the line, needing no event before then.
+    if (text) {
+        QAccessibleTextUpdateEvent changed(this, 0, before, after);
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 void TRxDice::SetRotate(bool rotate)

@@ -512,6 +512,10 @@ void TestAccessibility::newsTellsWhatHappened()
     QCOMPARE(EventsOf(news, QAccessible::ObjectShow), toldSoFar + 1);
     QVERIFY(toldAsValue());
     QVERIFY(!InOrder.empty());
+    // The die's text last, after the news, which Orca 43 drops behind too
+    // many events.
+    QCOMPARE(InOrder.back(), (std::pair{static_cast<QObject*>(dice), QAccessible::TextUpdated}));
+    InOrder.pop_back();
     if (NewsIsWindowValue) {
         QCOMPARE(InOrder.back(), (std::pair{static_cast<QObject*>(FForm.get()), QAccessible::ValueChanged}));
         InOrder.pop_back();
@@ -520,8 +524,7 @@ void TestAccessibility::newsTellsWhatHappened()
     const auto shown
         = std::find(InOrder.begin(), InOrder.end(), std::pair{static_cast<QObject*>(dice), QAccessible::NameChanged});
     QVERIFY2(shown != InOrder.end(), "the die's new face was reported");
-    QCOMPARE(int(InOrder.end() - shown), 4); // the die named, its text, the news named, the news shown
-    QCOMPARE(*(shown + 1), (std::pair{static_cast<QObject*>(dice), QAccessible::TextUpdated}));
+    QCOMPARE(int(InOrder.end() - shown), 3); // the die, the news named, the news shown
 
     QVERIFY2(!news->isVisible() && told->state().invisible, "the news showed on the screen");
     auto* button1 = FForm->findChild<QPushButton*>(QStringLiteral("Button1"));
