@@ -52,31 +52,38 @@ THIRD_PARTY = {
     "xcb": ("xcb", None),
 }
 
-# Others' code in Qt's own folders, by its attribution's Id: (its name in
-# NOTICES.txt, the link map's member that carries it; None where no
-# Windows build of ours can carry it).
+# Others' code in Qt's own folders, by its attribution's Name as Qt spells
+# it (a name Qt changes is not in the table, and stops the build): (its
+# name in NOTICES.txt, the link map's member that carries it; None where
+# no Windows build of ours can carry it).
 ATTRIBUTIONS = {
-    "unicode-character-database": ("the Unicode Character Database (UCD; Unicode-DFS-2016)",
-                                   r"libQt6Core\.a\((qchar|qstring|qunicodetools)\.cpp\.obj\)"),
-    "unicode-cldr": ("the Unicode Common Locale Data Repository (CLDR; Unicode-DFS-2016)",
-                     r"libQt6Core\.a\((qlocale|qtimezoneprivate)\.cpp\.obj\)"),
-    "siphash": ("the SipHash algorithm (CC0-1.0)", r"libQt6Core\.a\(qhash\.cpp\.obj\)"),
-    "grayraster": ("FreeType's anti-aliasing rasterizer (FTL or GPL-2.0-only)", r"libQt6Gui\.a\(qgrayraster\.c\.obj\)"),
-    "smooth-scaling-algorithm": ("the smooth scaling algorithm from Imlib2 (BSD-2-Clause and Imlib2)",
-                                 r"libQt6Gui\.a\(qimagescale\.cpp\.obj\)"),
-    "xserverhelper": ("the X server's region code (X11 and HPND)", r"libQt6Gui\.a\(qregion\.cpp\.obj\)"),
-    "aglfn": ("the Adobe Glyph List For New Fonts (BSD-3-Clause)", r"libQt6Gui\.a\(qfontsubset\.cpp\.obj\)"),
-    "opengl-headers": ("the OpenGL headers (MIT)", r"libQt6(Gui|OpenGL)\.a\(qopengl"),
-    "opengl-es2-headers": ("the OpenGL ES 2 headers (MIT)", r"libQt6(Gui|OpenGL)\.a\(qopengl"),
-    "vulkan-xml-spec": ("the Vulkan API Registry", r"libQt6Gui\.a\(qvulkan"),
-    "psl": ("the Public Suffix List", r"libQt6Network\.a\("),
-    "libdbus-1-headers": ("libdbus-1's headers", r"libQt6DBus\.a\("),
+    "Unicode Character Database (UCD)":
+        ("the Unicode Character Database (UCD; Unicode-DFS-2016)",
+         r"libQt6Core\.a\((qchar|qstring|qunicodetools)\.cpp\.obj\)"),
+    "Unicode Common Locale Data Repository (CLDR)":
+        ("the Unicode Common Locale Data Repository (CLDR; Unicode-DFS-2016)",
+         r"libQt6Core\.a\((qlocale|qtimezoneprivate)\.cpp\.obj\)"),
+    "SipHash Algorithm": ("the SipHash algorithm (CC0-1.0)", r"libQt6Core\.a\(qhash\.cpp\.obj\)"),
+    "Anti-aliasing rasterizer from FreeType 2":
+        ("FreeType's anti-aliasing rasterizer (FTL or GPL-2.0-only)", r"libQt6Gui\.a\(qgrayraster\.c\.obj\)"),
+    "Smooth Scaling Algorithm":
+        ("the smooth scaling algorithm from Imlib2 (BSD-2-Clause and Imlib2)",
+         r"libQt6Gui\.a\(qimagescale\.cpp\.obj\)"),
+    "X Server helper": ("the X server's region code (X11 and HPND)", r"libQt6Gui\.a\(qregion\.cpp\.obj\)"),
+    "Adobe Glyph List For New Fonts":
+        ("the Adobe Glyph List For New Fonts (BSD-3-Clause)", r"libQt6Gui\.a\(qfontsubset\.cpp\.obj\)"),
+    "OpenGL Headers": ("the OpenGL headers (MIT)", r"libQt6(Gui|OpenGL)\.a\(qopengl"),
+    "OpenGL ES 2 Headers": ("the OpenGL ES 2 headers (MIT)", r"libQt6(Gui|OpenGL)\.a\(qopengl"),
+    "Vulkan API Registry": ("the Vulkan API Registry", r"libQt6Gui\.a\(qvulkan"),
+    "The Public Suffix List": ("the Public Suffix List", r"libQt6Network\.a\("),
+    # Qt's own spelling.
+    "libdus-1 headers": ("libdbus-1's headers", r"libQt6DBus\.a\("),
     # Qt Test's: in the test programs, never in the program.
-    "cycle": ("the CPU cycle counter code (MIT)", r"libQt6Test\.a\("),
-    "valgrind": ("Valgrind's headers", None),  # Linux only
-    "linuxperf": ("Linux's perf event header", None),
-    "qeventdispatcher_cf": ("the macOS event dispatcher", None),
-    "cocoa-platform-plugin": ("the Cocoa platform plugin", None),
+    "Cycle": ("the CPU cycle counter code (MIT)", r"libQt6Test\.a\("),
+    "Valgrind": ("Valgrind's headers", None),  # Linux only
+    "Linux Performance Events": ("Linux's perf event header", None),
+    "QEventDispatcher on macOS": ("the macOS event dispatcher", None),
+    "Cocoa Platform Plugin": ("the Cocoa platform plugin", None),
 }
 
 # What of Debian's copyright files is about code that is not in the .exe:
@@ -139,9 +146,11 @@ def main(link_map, qt, template, licence, out):
         if notices in attribution.parents:
             continue
         for entry in attributions(attribution.parent):
-            if entry["Id"] not in ATTRIBUTIONS:
-                sys.exit(f"notices.py: Qt's attribution {entry['Id']} ({attribution}) is not in the table: is it linked?")
-            if ATTRIBUTIONS[entry["Id"]][1] and re.search(ATTRIBUTIONS[entry["Id"]][1], linked):
+            known = ATTRIBUTIONS.get(entry["Name"])
+            if not known:
+                sys.exit(f"notices.py: Qt's attribution {entry['Name']!r} ({attribution}) is not in the table: "
+                         "is it linked?")
+            if known[1] and re.search(known[1], linked):
                 own[entry["Id"]] = (attribution.parent, entry)
 
     if out.exists():
@@ -152,7 +161,7 @@ def main(link_map, qt, template, licence, out):
                              break_on_hyphens=False)
 
     text = Path(template).read_text().replace("  <third-party>.", listed(THIRD_PARTY[f][0] for f in inside))
-    text = text.replace("  <attributed>.", listed(ATTRIBUTIONS[i][0] for i in sorted(own)))
+    text = text.replace("  <attributed>.", listed(ATTRIBUTIONS[own[i][1]["Name"]][0] for i in sorted(own)))
     write(out / "NOTICES.txt", text)
     write(out / "licences/GPL-3.0-or-later.txt", Path(licence).read_text())
     for name in ("LGPL-3.0-only.txt", "GPL-3.0-only.txt"):
