@@ -106,6 +106,18 @@ int EventsOf(QObject* object, QAccessible::Event type)
     return count;
 }
 
+// A line's characters lie side by side across `area`, in order, each found
+// again at its centre, and `outside` holds none; a failure ends the test.
+void CheckCharactersAcross(QAccessibleTextInterface* line, const QRect& area, QPoint outside)
+{
+    for (int i = 0; i < line->characterCount(); ++i) {
+        const QRect character = line->characterRect(i);
+        QVERIFY(area.contains(character));
+        QCOMPARE(line->offsetAtPoint(character.center()), i);
+    }
+    QCOMPARE(line->offsetAtPoint(outside), -1);
+}
+
 } // namespace
 
 class TestAccessibility : public QObject {
@@ -448,12 +460,8 @@ void TestAccessibility::gridCaptionLineStaysCurrent()
     QCOMPARE(reviewed(), QStringLiteral("Grid 4, marked %1").arg(DrawnNumbers(4).join(QStringLiteral(", "))));
     // Its characters lie side by side along the edge, in order.
     const QRect edge = caption->rect();
-    for (int i = 0; i < length; ++i) {
-        const QRect character = line->characterRect(i);
-        QVERIFY(edge.contains(character));
-        QCOMPARE(line->offsetAtPoint(character.center()), i);
-    }
-    QCOMPARE(line->offsetAtPoint(edge.bottomRight() + QPoint(0, 1)), -1);
+    QCOMPARE(line->characterCount(), length);
+    CheckCharactersAcross(line, edge, edge.bottomRight() + QPoint(0, 1));
 }
 
 // The focus stays on Button1 while numbers are clicked, and screen readers
@@ -706,12 +714,9 @@ void TestAccessibility::dieLineStaysCurrent()
     }
     // Its characters lie side by side across the die, in order.
     const QRect area = die->rect();
-    for (int i = 0; i < length; ++i) {
-        const QRect character = line->characterRect(i);
-        QVERIFY(area.contains(character));
-        QCOMPARE(line->offsetAtPoint(character.center()), i);
-    }
-    QCOMPARE(line->offsetAtPoint(area.bottomRight() + QPoint(1, 1)), -1);
+    CheckCharactersAcross(line, area, area.bottomRight() + QPoint(1, 1));
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(line->characterRect(length), QRect());
 }
 
